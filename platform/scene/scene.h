@@ -1,0 +1,164 @@
+// Scene and SceneManager: the loaded scenes, their objects, and the walks of
+// the per-frame component calls.
+//
+// Models: scenes registered by build index and name, each built by a builder
+// function (a scene file loader registers one too). One scene is active; a
+// second, always-loaded scene holds the objects kept across loads. LoadScene
+// takes effect at the end of the frame: every object of the active scene is
+// destroyed (OnDisable, OnDestroy) and the new scene is built. LoadSceneAsync
+// builds the next scene off to the side with its lifecycle held, reports
+// progress (0.9 once built, as is customary) and swaps it in at the end of the
+// first frame in which allowSceneActivation is true.
+// The frame loop (time/frame_loop.h) calls RunStarts/RunUpdates/... in its
+// fixed order; components added during a walk join from the next frame.
+// Does not: load on another thread (everything is main-thread), or keep more
+// than one scene active at once.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/scene_object.h"
+
+namespace platform {
+
+class Scene {
+ public:
+  Scene(int buildIndex, std::string name);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  int buildIndex() const { return buildIndex_; }
+  const std::string& name() const { return name_; }
+  /// False while an async load is building the scene with its lifecycle held.
+  bool isLive() const { return live_; }
+
+  SceneObject& CreateObject(std::string name = "Object", Transform* parent = nullptr);
+  const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+  /// First root object with this name, or a path "root/child/..." of names.
+  SceneObject* Find(std::string_view namePath) const;
+
+  /// Every component of type T in the scene, in creation order.
+  template <typename T>
+  std::vector<T*> FindAll(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (Component* c : components_) {
+      if (!c || c->destroyed_) continue;
+      if (!includeInactive && !c->owner_->activeInHierarchy()) continue;
+      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    }
+    return out;
+  }
+  template <typename T>
+  T* FindFirst(bool includeInactive = false) const {
+    for (Component* c : components_) {
+      if (!c || c->destroyed_) continue;
+      if (!includeInactive && !c->owner_->activeInHierarchy()) continue;
+      if (auto* t = dynamic_cast<T*>(c)) return t;
+    }
+    return nullptr;
+  }
+
+  std::size_t ObjectCount() const;
+
+  // Walks called by the frame loop.
+  void RunStarts();
+  void RunUpdates();
+  void RunLateUpdates();
+  void RunPhysicsSteps();
+  void BroadcastApplicationPause(bool paused);
+  void BroadcastApplicationQuit();
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  friend class SceneManager;
+
+  void Register(Component& component);
+  void MakeLive();
+  void DestroyAllNow();
+  void Compact();
+
+  int buildIndex_;
+  std::string name_;
+  bool live_ = true;
+  std::vector<std::unique_ptr<SceneObject>> roots_;
+  std::vector<Component*> components_;   // creation order; nulled when destroyed
+  std::vector<Component*> updates_;
+  std::vector<Component*> lateUpdates_;
+  std::vector<Component*> physicsSteps_;
+  std::vector<Ref<Component>> pendingStart_;
+  std::vector<Ref<Component>> heldCreate_;  // lifecycle held while not live
+  bool needsCompact_ = false;
+};
+
+/// A load in progress (LoadSceneAsync).
+struct AsyncLoad {
+  float progress = 0.0f;             ///< 0 → 0.9 when built → 1 when active
+  bool allowSceneActivation = true;  ///< hold at 0.9 while false
+  bool isDone = false;
+};
+
+class SceneManager {
+ public:
+  using Builder = std::function<void(Scene&)>;
+
+  static void RegisterScene(int buildIndex, std::string name, Builder builder);
+  static bool HasScene(int buildIndex);
+  static int SceneCount();
+
+  /// Loads at the end of the current frame. Unknown scenes are a logged error.
+  static void LoadScene(int buildIndex);
+  static void LoadScene(std::string_view name);
+  static std::shared_ptr<AsyncLoad> LoadSceneAsync(std::string_view name);
+  static std::shared_ptr<AsyncLoad> LoadSceneAsync(int buildIndex);
+  /// Builds and activates a scene at once (start-up and tests).
+  static void LoadSceneNow(int buildIndex);
+
+  static Scene& ActiveScene();
+  /// The always-loaded scene of objects kept across loads.
+  static Scene& PersistentScene();
+  /// Moves a root object into the persistent scene (it survives loads).
+  static void KeepAcrossLoads(SceneObject& root);
+
+  /// Every T in the active and persistent scenes, in creation order.
+  template <typename T>
+  static std::vector<T*> FindAll(bool includeInactive = false) {
+    std::vector<T*> out = PersistentScene().FindAll<T>(includeInactive);
+    std::vector<T*> active = ActiveScene().FindAll<T>(includeInactive);
+    out.insert(out.end(), active.begin(), active.end());
+    return out;
+  }
+  template <typename T>
+  static T* FindFirst(bool includeInactive = false) {
+    if (T* t = ActiveScene().FindFirst<T>(includeInactive)) return t;
+    return PersistentScene().FindFirst<T>(includeInactive);
+  }
+
+  // Called by the frame loop for both loaded scenes.
+  static void RunStarts();
+  static void RunUpdates();
+  static void RunLateUpdates();
+  static void RunPhysicsSteps();
+  static void BroadcastApplicationPause(bool paused);
+  static void BroadcastApplicationQuit();
+  /// End of frame: delayed destructions count down by `scaledDelta`, pending
+  /// destructions run, then a pending scene load happens.
+  static void EndOfFrame(float scaledDelta);
+
+  /// Number of scene loads completed (tests, benchmarks).
+  static int LoadCount();
+  /// Destroys every scene and registration (tests start clean).
+  static void Reset();
+
+ private:
+  friend void Destroy(SceneObject*, float);
+  friend void Destroy(Component*, float);
+  static void QueueDestroy(ObjectId id, float delaySeconds);
+};
+
+}  // namespace platform
