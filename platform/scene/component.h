@@ -109,6 +109,8 @@ class Component : public Object {
   friend class SceneObject;
   friend class Scene;
   friend class SceneManager;
+  friend void Destroy(SceneObject*, float);
+  friend void Destroy(Component*, float);
 
   SceneObject* owner_ = nullptr;
   std::uint32_t routineEpoch_ = 1;
@@ -119,6 +121,9 @@ class Component : public Object {
   bool started_ = false;       // OnStart has run
   bool destroyRequested_ = false;
   bool destroyed_ = false;     // OnDestroy has run
+  // Positions in the owning scene's walk lists (-1: not listed), so removal
+  // is constant time: all, update, late update, physics step.
+  int listIndex_[4] = {-1, -1, -1, -1};
 };
 
 template <typename T>

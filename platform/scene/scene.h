@@ -25,6 +25,9 @@
 
 namespace platform {
 
+class Scene;
+void ActivateScene(std::unique_ptr<Scene> next);
+
 class Scene {
  public:
   Scene(int buildIndex, std::string name);
@@ -34,8 +37,9 @@ class Scene {
 
   int buildIndex() const { return buildIndex_; }
   const std::string& name() const { return name_; }
-  /// False while an async load is building the scene with its lifecycle held.
-  bool isLive() const { return live_; }
+  /// False while the scene's lifecycle calls are held: during a load, or
+  /// while a LifecycleHold is alive (template cloning).
+  bool isLive() const { return live_ && holdDepth_ == 0; }
 
   SceneObject& CreateObject(std::string name = "Object", Transform* parent = nullptr);
   const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
@@ -78,14 +82,27 @@ class Scene {
   friend class Component;
   friend class SceneManager;
 
+  friend class LifecycleHold;
+  friend class Transform;
+  friend void DestroyNow(SceneObject*);
+  friend void DestroyNow(Component*);
+  friend void ActivateScene(std::unique_ptr<Scene> next);
   void Register(Component& component);
+  void Unregister(Component& component);
   void MakeLive();
+  void ReleaseHeld();
+  // Lifecycle steps shared by objects, components and the manager.
+  static void RunCreate(Component& component);
+  static void DestroyObjectNow(SceneObject& object);
+  static void DestroyComponentNow(Component& component);
+  static void CallDestroyCallbacks(Component& component);
   void DestroyAllNow();
   void Compact();
 
   int buildIndex_;
   std::string name_;
   bool live_ = true;
+  int holdDepth_ = 0;
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Component*> components_;   // creation order; nulled when destroyed
   std::vector<Component*> updates_;
@@ -94,6 +111,20 @@ class Scene {
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<Component>> heldCreate_;  // lifecycle held while not live
   bool needsCompact_ = false;
+};
+
+/// Holds the lifecycle calls of components added to `scene` while it lives;
+/// on release OnCreate/OnEnable run in the order the components were added.
+/// Template cloning uses it so OnCreate sees the whole cloned tree. Nests.
+class LifecycleHold {
+ public:
+  explicit LifecycleHold(Scene& scene);
+  ~LifecycleHold();
+  LifecycleHold(const LifecycleHold&) = delete;
+  LifecycleHold& operator=(const LifecycleHold&) = delete;
+
+ private:
+  Scene& scene_;
 };
 
 /// A load in progress (LoadSceneAsync).

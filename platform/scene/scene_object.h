@@ -114,6 +114,8 @@ class SceneObject final : public Object {
  private:
   friend class Scene;
   friend class SceneManager;
+  friend void Destroy(SceneObject*, float);
+  friend void Destroy(Component*, float);
   friend class Transform;
   friend class Component;
   SceneObject(Scene& scene, std::string name);

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "platform/scene/scene.h"
+#include "tests/support/world.h"
+
+namespace platform {
+namespace {
+
+::testing::AssertionResult Near(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+  if (glm::all(glm::epsilonEqual(a, b, eps))) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") != (" << b.x << ", "
+                                       << b.y << ", " << b.z << ")";
+}
+
+TEST(Transform, WorldPlacementComposesThroughParents) {
+  testing::World world;
+  auto& parent = world.Create("Parent");
+  auto& child = world.Create("Child", &parent.transform());
+  parent.transform().SetLocalPosition({1, 0, 0});
+  parent.transform().SetLocalEulerAngles({0, 90, 0});  // +Z turns to +X
+  parent.transform().SetLocalScale({2, 2, 2});
+  child.transform().SetLocalPosition({0, 0, 1});
+
+  EXPECT_TRUE(Near(child.transform().position(), {3, 0, 0}));
+  EXPECT_TRUE(Near(child.transform().forward(), {1, 0, 0}));
+  EXPECT_TRUE(Near(child.transform().lossyScale(), {2, 2, 2}));
+  EXPECT_TRUE(Near(parent.transform().InverseTransformPoint({3, 0, 0}), {0, 0, 1}));
+
+  // Moving the parent moves the cached world placement of the child.
+  const auto stamp = child.transform().ChangeStamp();
+  parent.transform().SetPosition({0, 5, 0});
+  EXPECT_NE(child.transform().ChangeStamp(), stamp);
+  EXPECT_TRUE(Near(child.transform().position(), {2, 5, 0}));
+
+  // World setters on the child respect the parent.
+  child.transform().SetPosition({0, 5, 4});
+  EXPECT_TRUE(Near(child.transform().localPosition(), {-2, 0, 0}));
+}
+
+TEST(Transform, EulerAnglesAreYawPitchRollInDegrees) {
+  testing::World world;
+  auto& o = world.Create();
+  struct Case {
+    Vec3 euler;
+    Vec3 forward;
+    Vec3 up;
+  };
+  const Case cases[] = {
+      {{0, 90, 0}, {1, 0, 0}, {0, 1, 0}},
+      {{90, 0, 0}, {0, -1, 0}, {0, 0, 1}},  // positive pitch looks down
+      {{0, 0, 90}, {0, 0, 1}, {-1, 0, 0}},
+      {{30, 45, 0}, {0.612372f, -0.5f, 0.612372f}, {0.353553f, 0.866025f, 0.353553f}},
+  };
+  for (const Case& c : cases) {
+    o.transform().SetEulerAngles(c.euler);
+    EXPECT_TRUE(Near(o.transform().forward(), c.forward)) << c.euler.x << "," << c.euler.y << "," << c.euler.z;
+    EXPECT_TRUE(Near(o.transform().up(), c.up));
+    EXPECT_TRUE(Near(o.transform().eulerAngles(), c.euler, 1e-3f));
+  }
+}
+
+TEST(Transform, SetParentKeepsWorldOrLocalPlacement) {
+  testing::World world;
+  auto& a = world.Create("A");
+  auto& b = world.Create("B");
+  a.transform().SetPosition({10, 0, 0});
+  a.transform().SetEulerAngles({0, 90, 0});
+  b.transform().SetPosition({0, 0, 5});
+
+  b.transform().SetParent(&a.transform(), true);
+  EXPECT_TRUE(Near(b.transform().position(), {0, 0, 5}));
+  EXPECT_EQ(b.transform().parent(), &a.transform());
+
+  b.transform().SetParent(nullptr, true);
+  EXPECT_TRUE(Near(b.transform().position(), {0, 0, 5}));
+
+  b.transform().SetLocalPosition({0, 0, 1});
+  b.transform().SetParent(&a.transform(), false);
+  EXPECT_TRUE(Near(b.transform().localPosition(), {0, 0, 1}));
+  EXPECT_TRUE(Near(b.transform().position(), {11, 0, 0}));
+}
+
+TEST(Transform, ChildOrderFindAndSiblings) {
+  testing::World world;
+  auto& root = world.Create("Root");
+  auto& x = world.Create("X", &root.transform());
+  auto& y = world.Create("Y", &root.transform());
+  auto& z = world.Create("Z", &y.transform());
+  EXPECT_EQ(root.transform().childCount(), 2);
+  EXPECT_EQ(&root.transform().GetChild(0), &x.transform());
+  EXPECT_EQ(root.transform().Find("Y/Z"), &z.transform());
+  EXPECT_EQ(root.transform().Find("Y/Q"), nullptr);
+  EXPECT_EQ(world.scene().Find("Root/Y/Z"), &z);
+
+  y.transform().SetAsFirstSibling();
+  EXPECT_EQ(&root.transform().GetChild(0), &y.transform());
+  EXPECT_EQ(x.transform().GetSiblingIndex(), 1);
+  EXPECT_TRUE(z.transform().IsChildOf(root.transform()));
+  EXPECT_FALSE(root.transform().IsChildOf(z.transform()));
+}
+
+TEST(Transform, LookAtTurnsForwardTowardsThePoint) {
+  testing::World world;
+  auto& o = world.Create();
+  o.transform().SetPosition({1, 1, 1});
+  o.transform().LookAt({1, 1, -9});
+  EXPECT_TRUE(Near(o.transform().forward(), {0, 0, -1}));
+  EXPECT_TRUE(Near(o.transform().up(), {0, 1, 0}));
+}
+
+}  // namespace
+}  // namespace platform
