@@ -1,1 +1,80 @@
-int main() { return 0; }
+// knifeline: the game executable. Plays in a window, or headless for tests
+// and tools (see --help).
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "platform/engine/script.h"
+#include "platform/log/log.h"
+#include "platform/scene/scene.h"
+#include "platform/time/frame_loop.h"
+#include "platform/time/time.h"
+
+namespace {
+
+using namespace platform;
+
+// Runs frames on a manual clock as fast as the machine allows.
+int RunHeadless(const knifeline::Options& options) {
+  auto clock = std::make_shared<ManualClock>();
+  Time::SetClock(clock);
+
+  ScriptRunner script;
+  const bool hasScript = !options.script.empty();
+  if (hasScript) {
+    if (auto error = script.Load(options.script)) {
+      log::Error("{}", *error);
+      return 2;
+    }
+  }
+
+  if (SceneManager::HasScene(0)) SceneManager::LoadSceneNow(0);
+
+  int exitCode = 0;
+  for (;;) {
+    const int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
+    const float dt = 1.0f / static_cast<float>(fps);
+    clock->Advance(dt);
+    FrameLoop::RunFrame(dt);
+
+    if (hasScript) {
+      const auto outcome = script.Tick(dt);
+      if (outcome == ScriptRunner::Outcome::Failed) {
+        log::Error("Script failed: {}", script.failure());
+        exitCode = 1;
+        break;
+      }
+      if (outcome != ScriptRunner::Outcome::Running) break;
+    }
+    if (options.frames && Time::frameCount() >= *options.frames) break;
+    if (options.seconds && Time::unscaledTime() >= *options.seconds - 1e-6) break;
+    if (!hasScript && !options.frames && !options.seconds) break;  // nothing asked: one frame
+  }
+  SceneManager::BroadcastApplicationQuit();
+  return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = knifeline::ParseOptions(args, error);
+  if (!options) {
+    std::fprintf(stderr, "knifeline: %s\n", error.c_str());
+    return 2;
+  }
+  if (options->help) {
+    std::printf("%s", knifeline::HelpText().c_str());
+    return 0;
+  }
+  if (!options->logFile.empty() && !platform::log::SetFile(options->logFile)) return 2;
+
+  if (!options->headless) {
+    std::fprintf(stderr, "knifeline: this build has no window yet; run with --headless\n");
+    return 2;
+  }
+  return RunHeadless(*options);
+}

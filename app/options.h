@@ -1,0 +1,33 @@
+// Command line of the knifeline executable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace knifeline {
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  bool autoplay = false;
+  std::string command;  ///< "" to play, or a tool such as "prefs"
+  std::string dataDir;  ///< empty: the default data folder
+  std::optional<std::uint64_t> seed;
+  std::optional<float> seconds;
+  std::optional<std::int64_t> frames;
+  std::string script;
+  std::string ads = "fill";
+  std::string screenshot;
+  float screenshotAt = 0.0f;
+  std::string logFile;
+};
+
+/// Parses argv; on a bad command line returns nullopt and sets `error`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+
+/// The --help text.
+std::string HelpText();
+
+}  // namespace knifeline
