@@ -6,6 +6,9 @@
 // curve evaluates to 0; a single key to its value.
 // Stored in templates and data files as a list of keys (time, value,
 // inTangent, outTangent), see assets/.
+// An infinite tangent (either side of a segment) makes that segment a step
+// holding the left key's value. Factories given t1 < t0 swap the ends; equal
+// times give a single key.
 // Does not: loop or ping-pong outside its keys, or weight tangents.
 #pragma once
 

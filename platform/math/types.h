@@ -5,7 +5,7 @@
 // World axes: Y up, +Z forward, +X right (left-handed). Rotations compose as
 // plain quaternion products; a positive yaw turns +Z towards +X.
 // Colours are linear RGBA in [0, 1].
-// Does not: provide its own vector maths; see math/mathf.h for helpers.
+// Does not: provide its own vector maths; see math/functions.h for helpers.
 #pragma once
 
 #include <glm/glm.hpp>
