@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "platform/engine/script.h"
 #include "platform/log/log.h"
+#include "platform/math/random.h"
 #include "platform/scene/scene.h"
 #include "platform/time/frame_loop.h"
 #include "platform/time/time.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!options->logFile.empty() && !platform::log::SetFile(options->logFile)) return 2;
+  if (options->seed) platform::Random::Global().Seed(*options->seed);
 
   if (!options->headless) {
     std::fprintf(stderr, "knifeline: this build has no window yet; run with --headless\n");
