@@ -9,6 +9,7 @@
 #include "platform/engine/script.h"
 #include "platform/log/log.h"
 #include "platform/math/random.h"
+#include "platform/prefs/prefs.h"
 #include "platform/scene/scene.h"
 #include "platform/time/frame_loop.h"
 #include "platform/time/time.h"
@@ -73,6 +74,17 @@ int main(int argc, char** argv) {
   }
   if (!options->logFile.empty() && !platform::log::SetFile(options->logFile)) return 2;
   if (options->seed) platform::Random::Global().Seed(*options->seed);
+
+  const std::string dataDir =
+      options->dataDir.empty() ? platform::DefaultDataDir().string() : options->dataDir;
+  if (options->command == "prefs") {
+    platform::PrefStore store;
+    if (!store.Open(dataDir)) return 1;
+    // Strings edited by hand in the file may not be valid UTF-8: replace, don't throw.
+    std::printf("%s\n", store.DumpJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    return 0;
+  }
+  platform::Prefs::Open(dataDir);
 
   if (!options->headless) {
     std::fprintf(stderr, "knifeline: this build has no window yet; run with --headless\n");
