@@ -332,7 +332,3 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 
 }  // namespace platform
 
-namespace platform {
-// Replaced by the stored-field declaration once reflection lands.
-void Transform::Reflect(FieldVisitor&) {}
-}  // namespace platform

@@ -1,0 +1,112 @@
+#include "platform/assets/resources.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <vector>
+
+namespace platform {
+
+void RegisterBuiltInLoaders();  // template.cpp: templates and scene files
+
+namespace {
+
+struct Kind {
+  std::string name;
+  std::string extension;
+  Resources::UntypedLoader loader;
+};
+
+struct State {
+  std::string root = KNIFELINE_SOURCE_DIR "/assets/Resources";
+  std::map<const void*, Kind> kinds;
+  std::map<std::pair<const void*, std::string>, std::shared_ptr<const void>, std::less<>> cache;
+  // Loads in progress, outermost first: a repeat is a cycle.
+  std::vector<std::pair<const void*, std::string>> loading;
+};
+
+State& GetState() {
+  static State state;
+  return state;
+}
+
+}  // namespace
+
+void Resources::SetRoot(std::string root) {
+  GetState().root = std::move(root);
+  ClearCache();
+}
+
+const std::string& Resources::Root() { return GetState().root; }
+
+void Resources::RegisterUntyped(const void* kind, std::string kindName, std::string extension, UntypedLoader loader) {
+  GetState().kinds[kind] = Kind{std::move(kindName), std::move(extension), std::move(loader)};
+}
+
+std::string_view Resources::KindName(const void* kind) {
+  const State& s = GetState();
+  auto it = s.kinds.find(kind);
+  return it == s.kinds.end() ? std::string_view("asset") : std::string_view(it->second.name);
+}
+
+Status Resources::CheckPath(std::string_view path) {
+  if (path.empty()) return Error{"", "", "empty resource path"};
+  if (path.front() == '/' || path.front() == '\\' || std::filesystem::path(path).is_absolute())
+    return Error{"", "", fmt::format("resource path '{}' is absolute; paths are relative to the resource root", path)};
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find_first_of("/\\", start);
+    if (end == std::string_view::npos) end = path.size();
+    if (path.substr(start, end - start) == "..")
+      return Error{"", "", fmt::format("resource path '{}' leaves the resource root ('..')", path)};
+    start = end + 1;
+  }
+  return Ok{};
+}
+
+Result<std::string> Resources::ReadFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return Error{file, "", "cannot open the file"};
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return Error{file, "", "cannot read the file"};
+  return text.str();
+}
+
+Result<std::shared_ptr<const void>> Resources::LoadUntyped(const void* kind, std::string_view path) {
+  static const bool builtIns = (RegisterBuiltInLoaders(), true);
+  (void)builtIns;
+  State& s = GetState();
+  auto kindIt = s.kinds.find(kind);
+  if (kindIt == s.kinds.end()) return Error{"", "", fmt::format("no loader is registered for this asset type ('{}')", path)};
+  if (Status ok = CheckPath(path); !ok) return ok.error();
+
+  std::pair<const void*, std::string> key{kind, std::string(path)};
+  if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
+
+  const Kind& k = kindIt->second;
+  if (auto first = std::find(s.loading.begin(), s.loading.end(), key); first != s.loading.end()) {
+    std::string chain;
+    for (auto it = first; it != s.loading.end(); ++it) chain += it->second + " -> ";
+    return Error{"", "", fmt::format("{} files form a cycle: {}{}", k.name, chain, key.second)};
+  }
+
+  AssetSource source{key.second, s.root + "/" + key.second + k.extension};
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(source.file, ec))
+    return Error{"", "", fmt::format("no {} '{}' (file {} not found)", k.name, path, source.file)};
+
+  s.loading.push_back(key);
+  UntypedLoader loader = k.loader;  // the loader may register kinds; keep a copy
+  auto result = loader(source);
+  s.loading.pop_back();
+  if (!result) return result.error();
+  s.cache.emplace(std::move(key), *result);
+  return *result;
+}
+
+void Resources::ClearCache() { GetState().cache.clear(); }
+
+}  // namespace platform
