@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/script_commands.h"
 #include "platform/engine/script.h"
 #include "platform/log/log.h"
 #include "platform/math/random.h"
@@ -23,6 +24,7 @@ int RunHeadless(const knifeline::Options& options) {
   auto clock = std::make_shared<ManualClock>();
   Time::SetClock(clock);
 
+  knifeline::RegisterAppScriptCommands();
   ScriptRunner script;
   const bool hasScript = !options.script.empty();
   if (hasScript) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 
+#include "app/script_commands.h"
 #include "platform/engine/script.h"
 
 namespace knifeline {
@@ -134,6 +135,7 @@ std::string HelpText() {
       "\n"
       "Script commands:\n";
   platform::RegisterCoreScriptCommands();
+  RegisterAppScriptCommands();
   for (const std::string& usage : platform::ScriptCommands::Usage()) text += "  " + usage + "\n";
   return text;
 }

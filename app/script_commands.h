@@ -1,0 +1,10 @@
+// Script commands that need the executable's own facilities (input, screen).
+#pragma once
+
+namespace knifeline {
+
+/// Adds `tap X Y` (a tap at pixel X, Y with the origin bottom left) to the
+/// script commands. Idempotent.
+void RegisterAppScriptCommands();
+
+}  // namespace knifeline
