@@ -8,6 +8,8 @@
 #include "app/options.h"
 #include "app/script_commands.h"
 #include "platform/engine/script.h"
+#include "platform/ads/local_ads.h"
+#include "platform/analytics/analytics.h"
 #include "platform/log/log.h"
 #include "platform/math/random.h"
 #include "platform/prefs/prefs.h"
@@ -57,6 +59,7 @@ int RunHeadless(const knifeline::Options& options) {
     if (!hasScript && !options.frames && !options.seconds) break;  // nothing asked: one frame
   }
   SceneManager::BroadcastApplicationQuit();
+  Analytics::Flush();
   return exitCode;
 }
 
@@ -87,6 +90,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   platform::Prefs::Open(dataDir);
+  platform::Analytics::SetDataDir(dataDir);
+  // The command line has already checked the policy name.
+  platform::UseLocalAds({.policy = platform::ParseAdPolicy(options->ads).value_or(platform::AdPolicy::Fill)});
 
   if (!options->headless) {
     std::fprintf(stderr, "knifeline: this build has no window yet; run with --headless\n");
