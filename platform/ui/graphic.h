@@ -1,0 +1,57 @@
+// Graphic: the base of everything an interface draws (images, text labels).
+//
+// Models: a colour, whether the element catches the pointer (raycastTarget),
+// a state tint that buttons and other selectables set for press feedback
+// (multiplied with the colour), and the element's triangles, built in its
+// rect's coordinates by BuildMesh. The colour drawn is
+// color × tint with the alpha also multiplied by the canvas groups above.
+// Use: derive, override BuildMesh (and mainTexture when textured).
+// Does not: draw itself (the renderer walks canvases), or catch the pointer
+// outside its rectangle.
+#pragma once
+
+#include <memory>
+
+#include "platform/math/types.h"
+#include "platform/scene/component.h"
+#include "platform/ui/ui_mesh.h"
+
+namespace platform {
+
+class Canvas;
+class RectTransform;
+class UiTexture;
+
+class Graphic : public Component {
+ public:
+  const Color& color() const { return color_; }
+  void SetColor(const Color& c) { color_ = c; }
+  float alpha() const { return color_.a; }
+  void SetAlpha(float a) { color_.a = a; }
+  bool raycastTarget() const { return raycastTarget_; }
+  void SetRaycastTarget(bool on) { raycastTarget_ = on; }
+
+  /// Press feedback colour set by a Selectable (white: none).
+  const Color& stateTint() const { return stateTint_; }
+  void SetStateTint(const Color& c) { stateTint_ = c; }
+
+  /// The colour as drawn: colour × tint, alpha × canvas groups.
+  Color DrawColor() const;
+  RectTransform& rectTransform() const;
+  Canvas* canvas() const;
+
+  /// Appends this element's triangles, in rect coordinates, to `mesh`.
+  virtual void BuildMesh(UiMesh& mesh) const = 0;
+  /// The texture the triangles sample (nullptr: plain colour).
+  virtual std::shared_ptr<const UiTexture> mainTexture() const { return nullptr; }
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  Color color_{1.0f};
+  Color stateTint_{1.0f};
+  bool raycastTarget_ = true;
+};
+
+}  // namespace platform

@@ -1,0 +1,133 @@
+#include "platform/ui/rect_transform.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/math/functions.h"
+#include "platform/scene/scene_object.h"
+#include "platform/ui/canvas.h"
+
+namespace platform {
+
+void RectTransform::SetAnchorMin(const Vec2& v) {
+  anchorMin_ = v;
+  Apply();
+}
+void RectTransform::SetAnchorMax(const Vec2& v) {
+  anchorMax_ = v;
+  Apply();
+}
+void RectTransform::SetAnchors(const Vec2& min, const Vec2& max) {
+  anchorMin_ = min;
+  anchorMax_ = max;
+  Apply();
+}
+void RectTransform::SetPivot(const Vec2& v) {
+  pivot_ = v;
+  Apply();
+}
+void RectTransform::SetSizeDelta(const Vec2& v) {
+  sizeDelta_ = v;
+  Apply();
+}
+void RectTransform::SetAnchoredPosition(const Vec2& v) {
+  anchoredPosition_ = v;
+  Apply();
+}
+void RectTransform::SetStretch() {
+  anchorMin_ = Vec2(0.0f);
+  anchorMax_ = Vec2(1.0f);
+  sizeDelta_ = Vec2(0.0f);
+  anchoredPosition_ = Vec2(0.0f);
+  Apply();
+}
+
+void RectTransform::SetOffsetMin(const Vec2& v) {
+  const Vec2 offset = v - offsetMin();
+  sizeDelta_ -= offset;
+  anchoredPosition_ += offset * (Vec2(1.0f) - pivot_);
+  Apply();
+}
+void RectTransform::SetOffsetMax(const Vec2& v) {
+  const Vec2 offset = v - offsetMax();
+  sizeDelta_ += offset;
+  anchoredPosition_ += offset * pivot_;
+  Apply();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  const int i = axis == Axis::Horizontal ? 0 : 1;
+  const RectTransform* parent = parentRect();
+  const float parentSize = parent ? parent->rect().size()[i] : 0.0f;
+  sizeDelta_[i] = size - parentSize * (anchorMax_[i] - anchorMin_[i]);
+  Apply();
+}
+
+Vec2 RectTransform::scale() const {
+  const Vec3 s = transform().localScale();
+  return {s.x, s.y};
+}
+void RectTransform::SetScale(const Vec2& s) {
+  transform().SetLocalScale({s.x, s.y, transform().localScale().z});
+}
+float RectTransform::rotation() const { return transform().localEulerAngles().z; }
+void RectTransform::SetRotation(float degrees) {
+  transform().SetLocalRotation(AngleAxis(degrees, {0.0f, 0.0f, 1.0f}));
+}
+
+RectTransform* RectTransform::parentRect() const {
+  const SceneObject* parent = sceneObject().parentObject();
+  return parent ? parent->GetComponent<RectTransform>() : nullptr;
+}
+
+Canvas* RectTransform::rootCanvas() const {
+  Canvas* found = nullptr;
+  for (const SceneObject* o = &sceneObject(); o; o = o->parentObject())
+    if (Canvas* c = o->GetComponent<Canvas>()) found = c;
+  return found;
+}
+
+UiRect RectTransform::rect() const {
+  Vec2 size = sizeDelta_;
+  if (const RectTransform* parent = parentRect())
+    size += parent->rect().size() * (anchorMax_ - anchorMin_);
+  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+std::array<Vec3, 4> RectTransform::GetLocalCorners() const {
+  const UiRect r = rect();
+  return {Vec3(r.x, r.y, 0.0f), Vec3(r.x, r.y + r.height, 0.0f),
+          Vec3(r.x + r.width, r.y + r.height, 0.0f), Vec3(r.x + r.width, r.y, 0.0f)};
+}
+
+std::array<Vec3, 4> RectTransform::GetWorldCorners() const {
+  std::array<Vec3, 4> corners = GetLocalCorners();
+  for (Vec3& c : corners) c = transform().TransformPoint(c);
+  return corners;
+}
+
+void RectTransform::SetParent(RectTransform* parent) {
+  transform().SetParent(parent ? &parent->transform() : nullptr, false);
+  Apply();
+}
+
+void RectTransform::Apply(bool tree) {
+  if (const RectTransform* parent = parentRect()) {
+    const UiRect pr = parent->rect();
+    const Vec2 anchorLo = pr.min() + pr.size() * anchorMin_;
+    const Vec2 anchorHi = pr.min() + pr.size() * anchorMax_;
+    const Vec2 pivotAt = anchorLo + (anchorHi - anchorLo) * pivot_ + anchoredPosition_;
+    const Vec3 local = transform().localPosition();
+    if (local.x != pivotAt.x || local.y != pivotAt.y)
+      transform().SetLocalPosition({pivotAt.x, pivotAt.y, local.z});
+  }
+  if (!tree) return;
+  for (const auto& child : sceneObject().children())
+    if (auto* rt = child->GetComponent<RectTransform>()) rt->Apply(true);
+}
+
+RectTransform& EnsureRectTransform(SceneObject& object) {
+  if (auto* rt = object.GetComponent<RectTransform>()) return *rt;
+  return object.AddComponent<RectTransform>();
+}
+
+}  // namespace platform

@@ -1,0 +1,106 @@
+#include "platform/ui/ui_renderer.h"
+
+#include "platform/scene/scene_object.h"
+#include "platform/time/frame_loop.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/layout_rebuilder.h"
+#include "platform/ui/rect_mask.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/rect_transform_utility.h"
+#include "platform/ui/selectable.h"
+
+namespace platform {
+namespace {
+struct State {
+  bool installed = false;
+  std::shared_ptr<UiPainter> painter;
+  UiDrawList list;
+  UiMesh mesh;
+  std::vector<Graphic*> graphics;
+};
+State& S() {
+  static State s;
+  return s;
+}
+}  // namespace
+
+void UiRenderer::SetPainter(std::shared_ptr<UiPainter> painter) { S().painter = std::move(painter); }
+const std::shared_ptr<UiPainter>& UiRenderer::painter() { return S().painter; }
+
+void UiRenderer::UpdateCanvases() {
+  for (Canvas* canvas : Canvas::ActiveRootCanvases()) {
+    canvas->Refresh();
+    LayoutRebuilder::ForceRebuildLayoutImmediate(*canvas->GetComponent<RectTransform>());
+    for (Selectable* s : canvas->GetComponentsInChildren<Selectable>()) {
+      if (!s->enabled()) continue;
+      s->UpdateVisuals();
+      if (auto* field = dynamic_cast<InputField*>(s)) field->UpdateLabel();
+    }
+  }
+}
+
+void UiRenderer::BuildDrawList(const Canvas& canvas, UiDrawList& out) {
+  State& s = S();
+  out.Clear();
+  const UiCamera* camera = canvas.eventCamera();
+  s.graphics.clear();
+  canvas.CollectGraphics(s.graphics);
+  for (const Graphic* g : s.graphics) {
+    if (g->DrawColor().a <= 0.0f) continue;
+    s.mesh.Clear();
+    g->BuildMesh(s.mesh);
+    if (s.mesh.indices.empty()) continue;
+    UiDrawBatch batch;
+    batch.texture = g->mainTexture();
+    batch.clipped = RectMask::ClipOf(g->sceneObject(), camera, batch.clip);
+    const auto base = static_cast<std::uint32_t>(out.vertices.size());
+    const Transform& t = g->transform();
+    for (const UiVertex& v : s.mesh.vertices) {
+      const Vec3 world = t.TransformPoint(Vec3(v.position, 0.0f));
+      out.vertices.push_back({RectTransformUtility::WorldToScreenPoint(camera, world), v.uv, v.color});
+    }
+    batch.firstIndex = static_cast<std::uint32_t>(out.indices.size());
+    for (std::uint32_t i : s.mesh.indices) out.indices.push_back(base + i);
+    batch.indexCount = static_cast<std::uint32_t>(s.mesh.indices.size());
+    // Consecutive elements with the same texture and clip share a batch.
+    if (!out.batches.empty()) {
+      UiDrawBatch& last = out.batches.back();
+      if (last.texture == batch.texture && last.clipped == batch.clipped &&
+          (!batch.clipped || last.clip == batch.clip)) {
+        last.indexCount += batch.indexCount;
+        continue;
+      }
+    }
+    out.batches.push_back(std::move(batch));
+  }
+}
+
+void UiRenderer::Render(UiPainter& painter) {
+  UpdateCanvases();
+  painter.BeginFrame(Canvas::ScreenSize());
+  State& s = S();
+  for (Canvas* canvas : Canvas::ActiveRootCanvases()) {
+    BuildDrawList(*canvas, s.list);
+    if (!s.list.batches.empty()) painter.Draw(s.list);
+  }
+  painter.EndFrame();
+}
+
+void UiRenderer::EnsureInstalled() {
+  State& s = S();
+  if (s.installed) return;
+  s.installed = true;
+  EventSystem::EnsureInstalled();
+  // Before the renderer's own hook (order 0): it draws the interface
+  // triangles handed to it over every camera's picture, after the 3D scene.
+  FrameLoop::AddHook(FramePhase::Render, [] {
+    if (const auto painter = S().painter) Render(*painter);
+    else UpdateCanvases();
+  }, -100);
+  FrameLoop::AddResetHook([] { S().painter.reset(); });
+}
+
+}  // namespace platform
