@@ -1,0 +1,46 @@
+// Ragdoll scenes on raw Bullet and through platform/physics, one process,
+// side by side. Each iteration builds a fresh scene (not timed) and runs a
+// fixed number of steps from the drop to rest; "per_step" (seconds per step) is the figure
+// to compare.
+#include <benchmark/benchmark.h>
+
+#include "bench/physics/scenes.h"
+
+namespace bench {
+namespace {
+
+constexpr int kSteps = 300;
+
+template <std::unique_ptr<Scene> (*Build)(const SceneSetup&)>
+void Run(benchmark::State& state, SceneSetup (*setup)()) {
+  const SceneSetup s = setup();
+  float height = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<Scene> scene = Build(s);
+    state.ResumeTiming();
+    for (int i = 0; i < kSteps; ++i) scene->Step();
+    state.PauseTiming();
+    height = scene->HeightSum();
+    scene.reset();
+    state.ResumeTiming();
+  }
+  state.counters["per_step"] = benchmark::Counter(
+      kSteps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["mean_height"] = height / (s.ragdolls * 11.0f);
+}
+
+void StandardRaw(benchmark::State& state) { Run<BuildRaw>(state, StandardScene); }
+void StandardLayer(benchmark::State& state) { Run<BuildLayer>(state, StandardScene); }
+void GameRaw(benchmark::State& state) { Run<BuildRaw>(state, GameScene); }
+void GameLayer(benchmark::State& state) { Run<BuildLayer>(state, GameScene); }
+
+BENCHMARK(StandardRaw)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(StandardLayer)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(GameRaw)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(GameLayer)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+}  // namespace bench
+
+BENCHMARK_MAIN();

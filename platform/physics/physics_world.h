@@ -1,0 +1,245 @@
+// Internal: the Bullet world behind the physics components. Not for game code.
+//
+// Sections: conversions · settings · per-component state · PhysicsWorld.
+// The world keeps the registered bodies, colliders and joints in registration
+// order (deterministic) and, each fixed step: takes in scene changes
+// (SyncFromScene), steps Bullet once, writes placements back and delivers
+// contacts (contacts.cpp). Components own their Bullet objects through their
+// state; the world only lists them while they are enabled, so its pointers
+// never outlive their targets.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/math/types.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/contact.h"
+#include "platform/physics/joint.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/scene/object.h"
+
+namespace platform {
+class SceneObject;
+}
+
+namespace platform::detail {
+
+// --- conversions -------------------------------------------------------------
+inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+/// Bullet frame of a body: the object's pose moved to the centre of mass.
+inline btTransform BodyFrame(const Vec3& position, const Quat& rotation, const Vec3& com) {
+  return btTransform(ToBt(rotation), ToBt(position + rotation * com));
+}
+
+// --- settings (survive world rebuilds; FrameLoop::ResetAll restores them) ----
+struct Settings {
+  Vec3 gravity{0.0f, -9.81f, 0.0f};
+  bool queriesHitTriggers = true;
+  int solverIterations = 6;
+  std::uint32_t matrix[32];  ///< bit b of matrix[a]: layers a and b collide
+  Settings() {
+    for (auto& row : matrix) row = 0xFFFFFFFFu;
+  }
+};
+Settings& GlobalSettings();
+/// Whether some layer of `a` collides with some layer of `b` (bit sets).
+bool LayersCollide(std::uint32_t a, std::uint32_t b);
+
+// --- per-component state -------------------------------------------------------
+/// What a btCollisionObject's user pointer points at.
+struct ObjectInfo {
+  Rigidbody* body = nullptr;      ///< the body it moves with (null: static)
+  Collider* collider = nullptr;   ///< set on a collider's own object
+  std::uint32_t layerBits = 0;    ///< layers of the colliders it carries
+};
+
+struct ColliderState {
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;  ///< own object: static solid or trigger
+  ObjectInfo info;
+  Rigidbody* body = nullptr;       ///< resolved body (null: static)
+  std::vector<ObjectId> chain;     ///< owner, parent, … up to the body's object (or the root)
+  Vec3 shapeScale{-1.0f};          ///< scale the shape was built for
+  Vec3 localPosition{0.0f};        ///< shape pose in the body's space (world when static)
+  Quat localRotation = QuatIdentity();
+  std::uint64_t stamp = 0;         ///< Transform::ChangeStamp at the last sync
+  std::uint32_t layerStamp = 0;
+  int layer = 0;
+  bool registered = false;
+  bool needsResolve = true;
+  bool shapeDirty = true;
+  bool objectDirty = true;         ///< own object: flags or pose to refresh
+  bool readd = false;              ///< own object: filters changed
+  bool inWorld = false;
+};
+
+struct BodyState {
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;  ///< used when not exactly one plain solid
+  ObjectInfo info;
+  std::vector<Collider*> members;  ///< every registered collider resolved to this body
+  std::vector<Collider*> solids;   ///< compound order
+  Vec3 com{0.0f};
+  std::uint32_t comVersion = 1;
+  std::uint64_t stamp = 0;
+  bool registered = false;
+  bool inWorld = false;
+  bool shapeDirty = true;
+  bool readd = false;
+  bool dampingDirty = true;
+  bool wasActive = false;
+  bool moved = false;              ///< kinematic moved by MovePosition/MoveRotation this step
+  bool hasMovePosition = false;
+  bool hasMoveRotation = false;
+  Vec3 movePosition{0.0f};
+  Quat moveRotation = QuatIdentity();
+  Vec3 angularAcceleration{0.0f};
+  Vec3 preLinear{0.0f};            ///< velocities before the step (contacts)
+  Vec3 preAngular{0.0f};
+  float dampingStep = -1.0f;
+};
+
+struct JointState {
+  std::unique_ptr<btTypedConstraint> constraint;
+  std::unique_ptr<btJointFeedback> feedback;
+  Rigidbody* bodyA = nullptr;  ///< as built
+  Rigidbody* bodyB = nullptr;
+  std::uint32_t comA = 0;
+  std::uint32_t comB = 0;
+  // Joint frames relative to each object's origin (unscaled), fixed at the
+  // first build: the rest pose.
+  bool framesKnown = false;
+  Vec3 framePosA{0.0f};
+  Quat frameRotA = QuatIdentity();
+  Vec3 framePosB{0.0f};  ///< world when there is no connected body
+  Quat frameRotB = QuatIdentity();
+  Ref<Rigidbody> framesFor;  ///< the connected body the B frame was made for
+  bool registered = false;
+  bool dirty = true;
+  bool warned = false;
+};
+
+// --- the world -----------------------------------------------------------------
+class PhysicsWorld {
+ public:
+  /// The world, created (and hooked into the frame loop) on first use.
+  static PhysicsWorld& Get();
+  static PhysicsWorld* IfExists();
+  /// Installs the frame-loop hooks once.
+  static void EnsureHooks();
+
+  PhysicsWorld();
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  btDiscreteDynamicsWorld& bt() { return *world_; }
+
+  void AddCollider(Collider& c);
+  void RemoveCollider(Collider& c);
+  void AddBody(Rigidbody& b);
+  void RemoveBody(Rigidbody& b);
+  void AddJoint(Joint& j);
+  void RemoveJoint(Joint& j);
+  /// The layer matrix changed: every object's pairs are found again.
+  void FiltersChanged() { filtersDirty_ = true; }
+  void ApplyGravity();
+  void ApplySolverSettings();
+  void ApplyGravityTo(Rigidbody& b);
+
+  void SyncFromScene();
+  void Step(float dt);
+
+  /// The collider a Bullet object (and, for a compound, child) stands for.
+  static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+  /// A collider's material changed: its object or body takes it up.
+  static void MaterialChanged(Collider& c);
+  /// The layer a collider was last synced on.
+  static int LayerOf(const Collider& c);
+  static const ObjectInfo* InfoOf(const btCollisionObject* object) {
+    return static_cast<const ObjectInfo*>(object->getUserPointer());
+  }
+
+ private:
+  struct Filter;
+  struct Touch {
+    std::uint64_t lo, hi;  ///< collider serials, lo < hi
+    Collider* a;           ///< lower serial
+    Collider* b;
+    const btPersistentManifold* manifold;
+    int point;             ///< -1: every point of the manifold
+    bool aIsBody0;
+    bool asleep;           ///< every body of the pair sleeps
+  };
+  struct Pair {
+    std::uint64_t lo, hi;
+    Ref<Collider> a, b;
+    bool trigger;
+    bool enteredA = false, enteredB = false;
+    bool ended = false;  ///< ended early (a collider left); exits delivered
+  };
+  enum class EventKind : std::uint8_t { Enter, Stay, Exit };
+  struct Event {
+    EventKind kind;
+    std::uint64_t lo, hi;
+    std::uint32_t touchBegin, touchEnd;
+    std::uint32_t pair;  ///< index in pairs_ (enter and stay)
+    Ref<Collider> a, b;
+    bool trigger;
+    bool enteredA, enteredB;
+    bool asleep = false;
+  };
+
+  void SyncCollider(Collider& c);
+  void SyncBody(Rigidbody& b);
+  void SyncJoint(Joint& j);
+  void RebuildBodyShape(Rigidbody& b);
+  void ReleaseJoint(Joint& j);
+  void PreStep(Rigidbody& b, float dt);
+  void WriteBack();
+  void CheckJointBreaks(float dt);
+  void RemoveOwnObject(ColliderState& s);
+  static bool ChainIntact(const Collider& c);
+  static Rigidbody* FindBody(SceneObject& object);
+
+  // contacts.cpp
+  void GatherTouches();
+  void DeliverContacts();
+  /// Calls one side's receivers; `contact` is that side's view (solid pairs).
+  void DeliverSide(const Event& e, bool sideA, EventKind kind, const Contact* contact = nullptr);
+  void BuildContact(const Event& e, bool sideA, Contact& out);
+  /// The same contact seen from the other side.
+  void TurnRound(Contact& contact);
+  void EndPairsOf(Collider& c);
+
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<Filter> filter_;
+
+  std::vector<Rigidbody*> bodies_;
+  std::vector<Collider*> colliders_;
+  std::vector<Joint*> joints_;
+  bool filtersDirty_ = false;
+
+  // scratch, kept to avoid allocating every step
+  std::vector<std::pair<int, Rigidbody*>> written_;
+  std::vector<Rigidbody*> writeOrder_;
+  std::vector<int> depthCounts_;
+  std::vector<Touch> touches_;
+  std::vector<Pair> pairs_;   ///< touching pairs, sorted by (lo, hi)
+  std::vector<Pair> nextPairs_;
+  std::vector<Event> events_;
+  std::vector<ContactPoint> points_;
+};
+
+}  // namespace platform::detail

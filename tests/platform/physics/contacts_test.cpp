@@ -1,0 +1,139 @@
+// Contact and trigger calls: sequences, data, receivers, and handlers that
+// disable or destroy what they touch.
+#include <gtest/gtest.h>
+
+#include "platform/physics/layers.h"
+#include "platform/physics/physics.h"
+#include "tests/platform/physics/physics_test_util.h"
+
+namespace platform::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(Contacts, BallOnFloorEntersOnceStaysAndExitsWhenLifted) {
+  EventLog log;
+  World world;
+  SceneObject& floor = MakeFloor(world);
+  Record(floor, log);
+  SceneObject& ball = MakeSphere(world, "Ball", {0, 1.25f, 0}, 0.5f, 1.0f);
+  Recorder& rec = Record(ball, log);
+  world.Simulate(1.0f);
+  EXPECT_EQ(log.Transitions(), (Lines{"Floor contact enter Ball", "Ball contact enter Floor"}));
+  EXPECT_GT(log.Count("Ball contact stay Floor"), 10);
+  // Data seen by the ball: pushed up by the floor, which it hit at about
+  // sqrt(2·g·0.75) m/s.
+  ASSERT_FALSE(rec.lastEnterPoints.empty());
+  EXPECT_NEAR(rec.lastEnterPoints[0].normal.y, 1.0f, 1e-4f);
+  EXPECT_NEAR(rec.lastEnterPoints[0].point.y, 0.0f, 0.05f);
+  EXPECT_NEAR(rec.lastEnter.relativeVelocity.y, std::sqrt(2 * 9.81f * 0.75f), 0.25f);
+  EXPECT_GT(rec.lastEnter.impulse.y, 0.0f);
+  EXPECT_EQ(rec.lastEnter.rigidbody.Get(), nullptr);
+  EXPECT_EQ(rec.lastEnter.collider.Get(), floor.GetComponent<Collider>());
+  EXPECT_EQ(rec.lastEnter.thisCollider.Get(), ball.GetComponent<Collider>());
+
+  ball.transform().SetPosition({0, 5, 0});
+  world.Frame();
+  world.Frame();
+  const Lines t = log.Transitions();
+  EXPECT_EQ(Lines(t.begin() + 2, t.end()), (Lines{"Floor contact exit Ball", "Ball contact exit Floor"}));
+}
+
+TEST(Contacts, CallsReachTheColliderObjectAndTheBodyObject) {
+  EventLog log;
+  World world;
+  MakeFloor(world);
+  SceneObject& body = world.Create("Body");
+  body.transform().SetPosition({0, 1, 0});
+  body.AddComponent<Rigidbody>();
+  SceneObject& foot = world.Create("Foot", &body.transform());
+  foot.AddComponent<BoxCollider>().SetSize(Vec3(0.5f));
+  Record(body, log);
+  Record(foot, log);
+  world.Simulate(1.0f);
+  EXPECT_EQ(log.Transitions(), (Lines{"Foot contact enter Floor", "Body contact enter Floor"}));
+}
+
+TEST(Contacts, TriggerReportsEnterAndExitOnceAsABallFallsThrough) {
+  EventLog log;
+  World world;
+  SceneObject& zone = MakeBox(world, "Zone", {0, 5, 0}, {2, 1, 2});
+  zone.GetComponent<Collider>()->SetTrigger(true);
+  Record(zone, log);
+  SceneObject& ball = MakeSphere(world, "Ball", {0, 7, 0}, 0.2f, 1.0f);
+  Record(ball, log);
+  world.Simulate(1.5f);
+  EXPECT_EQ(log.Transitions(), (Lines{"Zone trigger enter Ball", "Ball trigger enter Zone", "Zone trigger exit Ball",
+                                      "Ball trigger exit Zone"}));
+  EXPECT_GT(log.Count("Zone trigger stay Ball"), 0);
+  EXPECT_LT(ball.transform().position().y, 4.0f);  // no push back from a trigger
+}
+
+TEST(Contacts, DisablingAColliderEndsItsContactsAndEnablingStartsThemAgain) {
+  EventLog log;
+  World world;
+  Record(MakeFloor(world), log);
+  SceneObject& box = MakeBox(world, "Box", {0, 0.5f, 0}, Vec3(1.0f), 1.0f);
+  world.Simulate(0.5f);
+  box.GetComponent<Collider>()->SetEnabled(false);
+  EXPECT_EQ(log.Transitions(), (Lines{"Floor contact enter Box", "Floor contact exit Box"}));
+  box.transform().SetPosition({0, 0.5f, 0});
+  box.GetComponent<Collider>()->SetEnabled(true);
+  world.Simulate(0.2f);
+  EXPECT_EQ(log.Transitions().size(), 3u);
+  EXPECT_EQ(log.Transitions().back(), "Floor contact enter Box");
+}
+
+// Destroys an object at its first contact: itself, or what it touched.
+class Breaker : public Component {
+ public:
+  bool destroyOther = false;
+  int* enters = nullptr;  // outside: the breaker may go with the ball
+  void OnContactEnter(const Contact& c) override {
+    ++*enters;
+    Destroy(destroyOther ? c.otherObject() : &sceneObject());
+  }
+};
+
+TEST(Contacts, ObjectDestroyedInAHandlerLeavesNoDanglingContact) {
+  for (bool destroyOther : {false, true}) {
+    EventLog log;
+    World world;
+    SceneObject& floor = MakeFloor(world);
+    Record(floor, log);
+    SceneObject& ball = MakeSphere(world, "Ball", {0, 1, 0}, 0.5f, 1.0f);
+    Ref<SceneObject> ballRef = ball;
+    Record(ball, log);
+    // The breaker sits on the ball or on the floor; either way the ball goes.
+    Breaker& breaker = (destroyOther ? floor : ball).AddComponent<Breaker>();
+    breaker.destroyOther = destroyOther;
+    int enters = 0;
+    breaker.enters = &enters;
+    world.Simulate(1.0f);
+    EXPECT_FALSE(ballRef);
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(log.Count("Floor contact enter Ball"), 1);
+    EXPECT_EQ(log.Count("Floor contact exit Ball"), 1);
+    EXPECT_EQ(log.Count("Floor contact stay Ball"), 0);
+  }
+}
+
+TEST(Contacts, LayerMatrixAndRunTimeLayerChanges) {
+  EventLog log;
+  World world;
+  Physics::IgnoreLayerCollision(layers::kDissolved, layers::kFloor);
+  SceneObject& floor = MakeFloor(world);
+  floor.SetLayer(layers::kFloor);
+  SceneObject& ball = MakeSphere(world, "Ball", {0, 0.5f, 0}, 0.5f, 1.0f);
+  Record(ball, log);
+  world.Simulate(0.5f);
+  EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.02f);
+  // Dissolved: it falls through the floor and the contact ends.
+  ball.SetLayer(layers::kDissolved);
+  world.Simulate(0.5f);
+  EXPECT_LT(ball.transform().position().y, -0.5f);
+  EXPECT_EQ(log.Transitions(), (Lines{"Ball contact enter Floor", "Ball contact exit Floor"}));
+}
+
+}  // namespace
+}  // namespace platform::testing

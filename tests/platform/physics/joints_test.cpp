@@ -1,0 +1,115 @@
+// Hinges and limb joints: anchors held, limits kept, breaking and removal.
+#include <gtest/gtest.h>
+
+#include "platform/physics/hinge_joint.h"
+#include "platform/physics/limb_joint.h"
+#include "platform/physics/physics.h"
+#include "tests/platform/physics/physics_test_util.h"
+
+namespace platform::testing {
+namespace {
+
+// A 1 m bar, hinged at its top end to the world at (0, 5, 0), tilted 60°.
+SceneObject& Pendulum(World& world, HingeJoint** hingeOut) {
+  SceneObject& bar = MakeBox(world, "Bar", {0, 4.5f, 0}, {0.1f, 1.0f, 0.1f}, 1.0f);
+  bar.transform().RotateAround({0, 5, 0}, {0, 0, 1}, 60.0f);
+  auto& hinge = bar.AddComponent<HingeJoint>();
+  hinge.SetAnchor({0, 0.5f, 0});
+  hinge.SetAxis({0, 0, 1});
+  if (hingeOut) *hingeOut = &hinge;
+  return bar;
+}
+
+TEST(Joints, WorldHingeKeepsItsAnchorWhileTheBarSwings) {
+  World world;
+  HingeJoint* hinge = nullptr;
+  SceneObject& bar = Pendulum(world, &hinge);
+  const float startX = bar.transform().position().x;
+  float lowest = 10.0f;
+  for (int i = 0; i < 120; ++i) {
+    world.Frame();
+    EXPECT_LT(glm::distance(hinge->worldAnchor(), Vec3(0, 5, 0)), 0.01f) << i;
+    lowest = std::min(lowest, bar.transform().position().y);
+    // It turns about Z only.
+    EXPECT_NEAR(bar.transform().position().z, 0.0f, 1e-3f);
+  }
+  EXPECT_LT(lowest, 4.55f);           // swung through the bottom
+  EXPECT_GT(std::abs(startX), 0.4f);  // it started out to the side
+}
+
+TEST(Joints, HingeBetweenBodiesKeepsItsLimits) {
+  World world;
+  SceneObject& frame = MakeBox(world, "Frame", {0, 5, 0}, Vec3(0.2f), 1.0f);
+  frame.GetComponent<Rigidbody>()->SetKinematic(true);
+  SceneObject& door = MakeBox(world, "Door", {0.5f, 5, 0}, {1.0f, 0.2f, 0.2f}, 1.0f);
+  auto& hinge = door.AddComponent<HingeJoint>();
+  hinge.SetConnectedBody(frame.GetComponent<Rigidbody>());
+  hinge.SetAnchor({-0.5f, 0, 0});
+  hinge.SetAxis({0, 0, 1});
+  hinge.SetLimits(-30, 10);
+  world.Simulate(2.0f);
+  // Gravity turns it down (negative about Z) until the limit holds it.
+  EXPECT_NEAR(hinge.angle(), -30.0f, 3.0f);
+  const Vec3 tip = door.transform().TransformPoint({0.5f, 0, 0});
+  EXPECT_NEAR(tip.y, 5.0f - std::sin(glm::radians(30.0f)), 0.06f);
+}
+
+TEST(Joints, LimbJointHoldsTwoBodiesTogetherUntilRemoved) {
+  World world;
+  SceneObject& upper = MakeBox(world, "Upper", {0, 5, 0}, {0.2f, 0.2f, 0.2f}, 1.0f);
+  upper.GetComponent<Rigidbody>()->SetKinematic(true);
+  SceneObject& lower = world.Create("Lower");
+  lower.transform().SetPosition({0, 4.5f, 0});
+  auto& capsule = lower.AddComponent<CapsuleCollider>();
+  capsule.SetRadius(0.1f);
+  capsule.SetHeight(0.8f);
+  lower.AddComponent<Rigidbody>();
+  auto& joint = lower.AddComponent<LimbJoint>();
+  joint.SetConnectedBody(upper.GetComponent<Rigidbody>());
+  joint.SetAnchor({0, 0.5f, 0});
+  joint.SetAxis({0, -1, 0});
+  joint.SetSwingAxis({1, 0, 0});
+  joint.SetLimits(20, 20, 10);
+  lower.GetComponent<Rigidbody>()->AddForce({3, 0, 2}, ForceMode::VelocityChange);
+  world.Simulate(2.0f);
+  EXPECT_LT(glm::distance(joint.worldAnchor(), Vec3(0, 5, 0)), 0.02f);
+  // The swing cone keeps the limb within about 20° of hanging straight down.
+  const Vec3 down = glm::normalize(lower.transform().position() - joint.worldAnchor());
+  EXPECT_GT(-down.y, std::cos(glm::radians(25.0f)));
+  Destroy(&joint);
+  world.Simulate(1.0f);
+  EXPECT_LT(lower.transform().position().y, 1.0f);
+}
+
+TEST(Joints, BreakForceDecidesWhetherAHangingWeightStays) {
+  struct Case {
+    float breakForce;
+    bool holds;
+  } cases[] = {{50.0f, false}, {200.0f, true}};  // the weight pulls 98 N
+  for (const Case& c : cases) {
+    World world;
+    SceneObject& weight = MakeSphere(world, "Weight", {0, 4, 0}, 0.2f, 10.0f);
+    auto& hinge = weight.AddComponent<HingeJoint>();
+    hinge.SetAnchor({0, 1, 0});
+    hinge.SetAxis({1, 0, 0});
+    hinge.SetBreakForce(c.breakForce);
+    Ref<HingeJoint> ref = hinge;
+    world.Simulate(1.0f);
+    EXPECT_EQ(static_cast<bool>(ref), c.holds) << c.breakForce;
+    EXPECT_EQ(weight.transform().position().y > 3.9f, c.holds) << c.breakForce;
+  }
+}
+
+TEST(Joints, JointWithoutABodyWaitsForOne) {
+  World world;
+  SceneObject& post = MakeBox(world, "Post", {0, 3, 0}, Vec3(0.2f));
+  auto& hinge = post.AddComponent<HingeJoint>();
+  hinge.SetAnchor({0, 1, 0});
+  world.Simulate(0.2f);
+  post.AddComponent<Rigidbody>();
+  world.Simulate(1.0f);
+  EXPECT_LT(glm::distance(hinge.worldAnchor(), Vec3(0, 4, 0)), 0.01f);
+}
+
+}  // namespace
+}  // namespace platform::testing

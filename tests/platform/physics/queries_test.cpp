@@ -1,0 +1,155 @@
+// Rays, sphere casts and overlaps: masks, triggers, order, and the scene as
+// it is at the moment of the query.
+#include <gtest/gtest.h>
+
+#include "platform/physics/layers.h"
+#include "platform/physics/physics.h"
+#include "tests/platform/physics/physics_test_util.h"
+
+namespace platform::testing {
+namespace {
+
+constexpr int kA = 8;
+constexpr int kB = layers::kWall;
+
+// Unit boxes at x = 2, 4, 6 on layers A, B, A; a trigger at x = 1.
+struct Row {
+  World world;
+  SceneObject* near;
+  SceneObject* mid;
+  SceneObject* far;
+  SceneObject* trigger;
+  Row() {
+    near = &MakeBox(world, "Near", {2, 0, 0}, Vec3(1.0f));
+    mid = &MakeBox(world, "Mid", {4, 0, 0}, Vec3(1.0f));
+    far = &MakeBox(world, "Far", {6, 0, 0}, Vec3(1.0f));
+    trigger = &MakeBox(world, "Trigger", {1, 0, 0}, Vec3(0.5f));
+    trigger->GetComponent<Collider>()->SetTrigger(true);
+    near->SetLayer(kA);
+    mid->SetLayer(kB);
+    far->SetLayer(kA);
+    trigger->SetLayer(kA);
+  }
+};
+
+std::vector<std::string> Names(const std::vector<RaycastHit>& hits) {
+  std::vector<std::string> out;
+  for (const auto& h : hits) out.push_back(h.collider->sceneObject().name());
+  return out;
+}
+
+TEST(Queries, RayPicksTheNearestColliderThroughTheMask) {
+  Row row;
+  struct Case {
+    LayerMask mask;
+    QueryTriggerInteraction triggers;
+    const char* name;
+    float distance;
+  } cases[] = {
+      {LayerMask::Of(kA), QueryTriggerInteraction::Ignore, "Near", 1.5f},
+      {LayerMask::Of(kB), QueryTriggerInteraction::Ignore, "Mid", 3.5f},
+      {LayerMask::Of(kA), QueryTriggerInteraction::Collide, "Trigger", 0.75f},
+      {LayerMask::Everything(), QueryTriggerInteraction::UseGlobal, "Trigger", 0.75f},
+  };
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, &hit, 100, c.mask, c.triggers)) << c.name;
+    EXPECT_EQ(hit.collider->sceneObject().name(), c.name);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+    EXPECT_NEAR(hit.point.x, c.distance, 1e-4f);
+    EXPECT_NEAR(hit.normal.x, -1.0f, 1e-4f);
+  }
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, &hit, 1.4f, LayerMask::Of(kA), QueryTriggerInteraction::Ignore));
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {-1, 0, 0}, &hit));
+}
+
+TEST(Queries, RaycastAllIsOrderedByDistance) {
+  Row row;
+  EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {1, 0, 0})), (std::vector<std::string>{"Trigger", "Near", "Mid", "Far"}));
+  EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 100, LayerMask::Of(kA), QueryTriggerInteraction::Ignore)),
+            (std::vector<std::string>{"Near", "Far"}));
+  // From the far end: the order turns round.
+  EXPECT_EQ(Names(Physics::RaycastAll({9, 0, 0}, {-1, 0, 0}, 100, LayerMask::Of(kA), QueryTriggerInteraction::Ignore)),
+            (std::vector<std::string>{"Far", "Near"}));
+}
+
+TEST(Queries, SphereCastHitsWhatARayMisses) {
+  World world;
+  SceneObject& wall = MakeBox(world, "Wall", {0.8f, 0, 5}, {1, 1, 0.2f});
+  wall.SetLayer(kB);
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, &hit, 10));
+  ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, &hit, 10, LayerMask::Of(kB)));
+  EXPECT_EQ(hit.collider.Get(), wall.GetComponent<Collider>());
+  EXPECT_NEAR(hit.distance, 4.9f - std::sqrt(0.25f - 0.09f), 0.02f);  // the sphere grazes the edge at x = 0.3
+  EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, &hit, 10, LayerMask::Of(kA)));
+  EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, &hit, 4.0f, LayerMask::Of(kB)));
+  // Starting inside: a hit at distance 0, listed before the rest.
+  SceneObject& post = MakeBox(world, "Post", {0, 0, 0}, Vec3(0.3f));
+  post.SetLayer(kB);
+  auto all = Physics::SphereCastAll({0, 0, 0}, 0.5f, {0, 0, 1}, Physics::kUnlimited, LayerMask::Of(kB));
+  EXPECT_EQ(Names(all), (std::vector<std::string>{"Post", "Wall"}));
+  EXPECT_EQ(all[0].distance, 0.0f);
+}
+
+TEST(Queries, OverlapsRespectLayersAndReturnCreationOrder) {
+  Row row;
+  auto names = [](const std::vector<Collider*>& found) {
+    std::vector<std::string> out;
+    for (Collider* c : found) out.push_back(c->sceneObject().name());
+    return out;
+  };
+  EXPECT_EQ(names(Physics::OverlapSphere({3, 0, 0}, 1.6f)), (std::vector<std::string>{"Near", "Mid"}));
+  EXPECT_EQ(names(Physics::OverlapSphere({3, 0, 0}, 1.6f, LayerMask::Of(kB))), (std::vector<std::string>{"Mid"}));
+  EXPECT_EQ(names(Physics::OverlapSphere({1, 0, 0}, 3.6f, LayerMask::Of(kA), QueryTriggerInteraction::Ignore)),
+            (std::vector<std::string>{"Near"}));
+  EXPECT_EQ(names(Physics::OverlapSphere({1, 0, 0}, 3.6f, LayerMask::Of(kA), QueryTriggerInteraction::Collide)),
+            (std::vector<std::string>{"Near", "Trigger"}));
+  // A thin box along X reaches Near and Far only when it is not turned.
+  const Vec3 half(2.6f, 0.05f, 0.05f);
+  EXPECT_EQ(names(Physics::OverlapBox({4.5f, 0, 0}, half)), (std::vector<std::string>{"Near", "Mid", "Far"}));
+  EXPECT_EQ(names(Physics::OverlapBox({4, 0, 0}, half, glm::angleAxis(glm::radians(90.0f), kVec3Up))),
+            (std::vector<std::string>{"Mid"}));
+}
+
+TEST(Queries, SeeLayerAndPlacementChangesAtOnce) {
+  Row row;
+  row.near->SetLayer(kB);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, &hit, 100, LayerMask::Of(kA), QueryTriggerInteraction::Ignore));
+  EXPECT_EQ(hit.collider->sceneObject().name(), "Far");
+  row.far->transform().SetPosition({0, 0, 3});  // moved by game code, no step in between
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, &hit, 100, LayerMask::Of(kA), QueryTriggerInteraction::Ignore));
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, &hit, 100, LayerMask::Of(kA)));
+  EXPECT_NEAR(hit.distance, 2.5f, 1e-4f);
+}
+
+TEST(Queries, ChildCollidersOfOneBodyAreToldApart) {
+  World world;
+  Physics::SetGravity(Vec3(0.0f));
+  SceneObject& enemy = world.Create("Enemy");
+  auto& rb = enemy.AddComponent<Rigidbody>();
+  SceneObject& body = world.Create("Torso", &enemy.transform());
+  body.AddComponent<BoxCollider>();
+  body.SetLayer(layers::kEnemyBody);
+  SceneObject& head = world.Create("Head", &enemy.transform());
+  head.transform().SetLocalPosition({0, 1, 0});
+  head.AddComponent<SphereCollider>().SetRadius(0.3f);
+  head.SetLayer(layers::kEnemyHead);
+  enemy.transform().SetPosition({0, 0, 5});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, &hit));
+  EXPECT_EQ(hit.collider->sceneObject().name(), "Head");
+  EXPECT_EQ(hit.rigidbody.Get(), &rb);
+  // At torso height the head mask sees nothing: the torso is filtered per collider.
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, &hit, 100, LayerMask::Of(layers::kEnemyHead)));
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, &hit, 100, LayerMask::Of(layers::kEnemyBody)));
+  EXPECT_EQ(hit.collider->sceneObject().name(), "Torso");
+  auto found = Physics::OverlapSphere({0, 1, 5}, 0.1f, LayerMask::Of(layers::kEnemyHead));
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0]->sceneObject().name(), "Head");
+}
+
+}  // namespace
+}  // namespace platform::testing
