@@ -17,9 +17,11 @@ struct Registry {
   std::size_t live = 0;
 };
 
+// Never destroyed: objects still alive while other statics are torn down at
+// exit (a loaded scene, cached templates) must still find their slots.
 Registry& GetRegistry() {
-  static Registry registry;
-  return registry;
+  static Registry* registry = new Registry;
+  return *registry;
 }
 
 }  // namespace

@@ -1,0 +1,106 @@
+// Cost of building one frame: 2000 mesh renderers over 50 materials, 200
+// particles, a sun with shadows and one camera. The Null backend isolates the
+// CPU work of culling, grouping and submitting; the GL run adds the driver
+// (Mesa's software GL here, so its time says little about a phone's GPU).
+#include <benchmark/benchmark.h>
+
+#include "platform/math/functions.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/primitives.h"
+#include "platform/render/renderer.h"
+#include "tests/support/world.h"
+
+namespace {
+
+using namespace platform;
+
+void BuildScene(testing::World& world) {
+  const std::shared_ptr<Mesh> meshes[] = {
+      Primitives::Box(), Primitives::Sphere(0.5f, 12, 8), Primitives::Cylinder(0.4f, 1.0f, 12),
+      Primitives::Cone(0.5f, 1.0f, 12), Primitives::Capsule(0.3f, 1.2f, 12, 4), Primitives::Torus(0.4f, 0.12f, 16, 8),
+      Primitives::RoundedBox(Vec3(1.0f), 0.1f, 2), Primitives::FlatShaded(*Primitives::Sphere(0.5f, 7, 5))};
+  std::vector<std::shared_ptr<Material>> materials;
+  for (int i = 0; i < 50; ++i) {
+    auto m = std::make_shared<Material>("Standard");
+    m->SetColor("_Color", Color(0.3f + 0.01f * i, 0.5f, 0.8f - 0.01f * i, 1.0f));
+    materials.push_back(m);
+  }
+  // A 40 x 50 field of props, about two thirds of it inside the view.
+  for (int i = 0; i < 2000; ++i) {
+    SceneObject& o = world.Create("Prop");
+    o.transform().SetPosition(Vec3((i % 40 - 20) * 2.0f, 0.0f, (i / 40) * 2.0f - 10.0f));
+    o.transform().SetEulerAngles(Vec3(0.0f, static_cast<float>(i * 37 % 360), 0.0f));
+    auto& r = o.AddComponent<MeshRenderer>();
+    const int material = i % 50;
+    r.SetMesh(meshes[material % 8]);  // a kind of prop keeps its material
+    r.SetSharedMaterial(materials[static_cast<std::size_t>(material)]);
+  }
+  auto& ground = world.Create("Ground").AddComponent<MeshRenderer>();
+  ground.SetMesh(Primitives::Plane(Vec2(200.0f)));
+  ground.SetSharedMaterial(materials[0]);
+
+  SceneObject& fx = world.Create("Sparks");
+  fx.transform().SetPosition(Vec3(0.0f, 1.0f, 10.0f));
+  auto& ps = fx.AddComponent<ParticleSystem>();
+  ps.useAutoRandomSeed = false;
+  ps.main.maxParticles = 200;
+  ps.main.startLifetime = 5.0f;
+  ps.emission.rateOverTime = 0.0f;
+  ps.emission.bursts = {{0.0f, 200, 1, 0.0f}};
+  ps.main.startSpeed = 0.5f;
+
+  SceneObject& cam = world.Create("Camera");
+  cam.SetTag("MainCamera");
+  cam.transform().SetPosition(Vec3(0.0f, 12.0f, -20.0f));
+  cam.transform().SetRotation(LookRotation(Vec3(0.0f, -0.5f, 1.0f)));
+  cam.AddComponent<Camera>().farClipPlane = 150.0f;
+  SceneObject& sun = world.Create("Sun");
+  sun.transform().SetEulerAngles(Vec3(50.0f, -30.0f, 0.0f));
+  sun.AddComponent<Light>();
+  world.Frame();  // starts the particles
+  world.Frame();
+}
+
+void Report(benchmark::State& state) {
+  const RenderStats& s = Renderer::stats();
+  state.counters["drawCalls"] = s.drawCalls;
+  state.counters["shadowDraws"] = s.shadowDrawCalls;
+  state.counters["visible"] = s.visibleRenderers;
+  state.counters["culled"] = s.culledRenderers;
+  state.counters["particles"] = s.particles;
+  state.counters["cullSubmitMs"] = s.cullAndSubmitMilliseconds;
+}
+
+void BM_CullAndSubmitNull(benchmark::State& state) {
+  testing::World world;
+  Renderer::UseNullBackend({540, 960});
+  BuildScene(world);
+  for (auto _ : state) Renderer::RenderFrame();
+  Report(state);
+}
+BENCHMARK(BM_CullAndSubmitNull)->Unit(benchmark::kMillisecond);
+
+void BM_FrameSoftwareGL(benchmark::State& state) {
+  testing::World world;
+  std::string error;
+  if (!Renderer::UseOffscreenGL({540, 960}, &error)) {
+    state.SkipWithError(("no GL: " + error).c_str());
+    return;
+  }
+  BuildScene(world);
+  for (auto _ : state) {
+    Renderer::RenderFrame();
+    Renderer::CaptureFrame();  // waits for the GPU so the time is the whole frame
+  }
+  Report(state);
+  state.counters["backendMs"] = Renderer::stats().backendMilliseconds;
+  Renderer::UseNullBackend();
+}
+BENCHMARK(BM_FrameSoftwareGL)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+BENCHMARK_MAIN();

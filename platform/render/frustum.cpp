@@ -1,0 +1,33 @@
+#include "platform/render/frustum.h"
+
+namespace platform {
+
+Frustum Frustum::FromMatrix(const Mat4& m) {
+  // Rows of the matrix (glm is column-major: m[col][row]).
+  auto row = [&](int r) { return Vec4(m[0][r], m[1][r], m[2][r], m[3][r]); };
+  Frustum f;
+  f.planes = {row(3) + row(0), row(3) - row(0), row(3) + row(1),
+              row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+  for (Vec4& p : f.planes) {
+    const float len = glm::length(Vec3(p));
+    if (len > 0.0f) p /= len;
+  }
+  return f;
+}
+
+bool Frustum::Intersects(const Bounds& b) const {
+  for (const Vec4& p : planes) {
+    const Vec3 n(p);
+    const float r = glm::dot(b.extents, glm::abs(n));
+    if (glm::dot(n, b.center) + p.w + r < 0.0f) return false;
+  }
+  return true;
+}
+
+bool Frustum::Contains(const Vec3& point) const {
+  for (const Vec4& p : planes)
+    if (glm::dot(Vec3(p), point) + p.w < 0.0f) return false;
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+// Frustum: the six planes of a view volume, for culling by bounds.
+//
+// Use: Frustum f = Frustum::FromMatrix(projection * view); if (f.Intersects(bounds)) draw();
+// Planes point inwards; a box is culled only when wholly outside one plane
+// (conservative: a box near a corner may pass though it is outside).
+// Does not: cull by occlusion.
+#pragma once
+
+#include <array>
+
+#include "platform/math/types.h"
+#include "platform/render/mesh.h"
+
+namespace platform {
+
+struct Frustum {
+  std::array<Vec4, 6> planes{};  ///< (normal, d): inside where dot(n, p) + d >= 0
+
+  /// From a GL-style view-projection matrix (clip z in -w..w).
+  static Frustum FromMatrix(const Mat4& viewProjection);
+  bool Intersects(const Bounds& bounds) const;
+  bool Contains(const Vec3& point) const;
+};
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+#include "platform/render/image.h"
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include <cstring>
+
+#include "platform/log/log.h"
+
+namespace platform {
+
+std::array<std::uint8_t, 4> Image::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
+  const std::size_t row = static_cast<std::size_t>(height - 1 - y);
+  const std::uint8_t* p = &pixels[(row * width + x) * 4];
+  return {p[0], p[1], p[2], p[3]};
+}
+
+bool WritePng(const Image& image, const std::string& path) {
+  if (image.empty() || image.pixels.size() < static_cast<std::size_t>(image.width) * image.height * 4) {
+    log::Error("WritePng {}: the image is empty", path);
+    return false;
+  }
+  if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4)) {
+    log::Error("WritePng {}: the file could not be written", path);
+    return false;
+  }
+  return true;
+}
+
+Image LoadImageFile(const std::string& path) {
+  Image image;
+  int channels = 0;
+  stbi_uc* data = stbi_load(path.c_str(), &image.width, &image.height, &channels, 4);
+  if (!data) {
+    log::Error("Image {}: {}", path, stbi_failure_reason() ? stbi_failure_reason() : "unreadable");
+    return {};
+  }
+  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+  std::memcpy(image.pixels.data(), data, image.pixels.size());
+  stbi_image_free(data);
+  return image;
+}
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+// Image: RGBA pixels in memory, read from and written to PNG files.
+//
+// Models: 8-bit RGBA, rows stored top row first (file order). Screen pixels
+// elsewhere in the engine count from the bottom-left, so At() takes
+// bottom-left coordinates and does the flip.
+// Use: Image shot = Renderer::CaptureFrame(); shot.At(10, 10); WritePng(shot, "a.png");
+// Does not: convert colour spaces, or read formats other than what stb_image
+// reads (PNG, JPEG, TGA, BMP).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;  ///< width * height * 4 bytes, top row first
+
+  bool empty() const { return width <= 0 || height <= 0; }
+  /// The pixel at (x, y), origin bottom-left; {0,0,0,0} outside the image.
+  std::array<std::uint8_t, 4> At(int x, int y) const;
+};
+
+/// Writes `image` as a PNG file; false (and a logged error) on failure.
+bool WritePng(const Image& image, const std::string& path);
+/// Reads an image file as RGBA; an empty image (and a logged error) on failure.
+Image LoadImageFile(const std::string& path);
+
+}  // namespace platform

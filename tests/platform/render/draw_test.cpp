@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "platform/math/functions.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/primitives.h"
+#include "platform/render/renderer.h"
+#include "tests/support/world.h"
+
+namespace platform {
+namespace {
+
+// A camera at the origin looking along +Z, clearing to a solid colour (no
+// sky item) and no light (no shadow pass): what it draws is easy to count.
+class DrawTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Renderer::UseNullBackend({100, 100});
+    camera = &world.Create("Camera").AddComponent<Camera>();
+    camera->clearFlags = Camera::ClearFlags::SolidColor;
+    camera->farClipPlane = 100.0f;
+  }
+  MeshRenderer& Box(const Vec3& at, std::shared_ptr<const Material> m, int layer = 0) {
+    SceneObject& o = world.Create("Box");
+    o.transform().SetPosition(at);
+    o.SetLayer(layer);
+    auto& r = o.AddComponent<MeshRenderer>();
+    r.SetMesh(box);
+    r.SetSharedMaterial(std::move(m));
+    return r;
+  }
+  testing::World world;
+  Camera* camera = nullptr;
+  std::shared_ptr<Mesh> box = Primitives::Box();
+  std::shared_ptr<Material> red = std::make_shared<Material>("Standard");
+};
+
+TEST_F(DrawTest, CullsWhatTheCameraCannotSee) {
+  struct Case {
+    const char* where;
+    Vec3 at;
+    bool visible;
+  };
+  const Case cases[] = {
+      {"ahead", {0, 0, 10}, true},          {"behind", {0, 0, -10}, false},
+      {"past the far plane", {0, 0, 150}, false}, {"far to the side", {40, 0, 10}, false},
+      {"straddling the left edge", {-6.0f, 0, 10}, true},
+  };
+  std::vector<MeshRenderer*> renderers;
+  for (const Case& c : cases) renderers.push_back(&Box(c.at, red));
+  world.Frame();
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(renderers[i]->isVisible(), cases[i].visible) << cases[i].where;
+  EXPECT_EQ(Renderer::stats().visibleRenderers, 2);
+  EXPECT_EQ(Renderer::stats().culledRenderers, 3);
+}
+
+TEST_F(DrawTest, SameMeshAndMaterialIsOneInstancedDraw) {
+  auto blue = std::make_shared<Material>("Standard");
+  for (int i = 0; i < 10; ++i) Box({i - 5.0f, 0, 10}, red);
+  for (int i = 0; i < 5; ++i) Box({i - 2.0f, 2, 10}, blue);
+  MeshRenderer& own = Box({0, -2, 10}, red);
+  own.material().SetColor(Color(0, 1, 0, 1));  // its own copy: a batch of its own
+  world.Frame();
+  const FrameData& f = Renderer::lastFrame();
+  ASSERT_EQ(f.views.size(), 1u);
+  std::vector<std::uint32_t> counts;
+  for (const DrawItem& item : f.views[0].items) counts.push_back(item.count);
+  std::sort(counts.begin(), counts.end());
+  EXPECT_EQ(counts, (std::vector<std::uint32_t>{1, 5, 10}));
+  EXPECT_EQ(Renderer::stats().drawCalls, 3);
+}
+
+TEST_F(DrawTest, CullingMaskAndInactiveObjectsHideRenderers) {
+  MeshRenderer& shown = Box({0, 0, 10}, red, 0);
+  MeshRenderer& otherLayer = Box({1, 0, 10}, red, 9);
+  MeshRenderer& inactive = Box({2, 0, 10}, red, 0);
+  MeshRenderer& disabled = Box({3, 0, 10}, red, 0);
+  camera->cullingMask = LayerMask::Of(0);
+  inactive.sceneObject().SetActive(false);
+  disabled.SetEnabled(false);
+  world.Frame();
+  EXPECT_TRUE(shown.isVisible());
+  EXPECT_FALSE(otherLayer.isVisible());
+  EXPECT_FALSE(inactive.isVisible());
+  EXPECT_FALSE(disabled.isVisible());
+  ASSERT_EQ(Renderer::lastFrame().views[0].items.size(), 1u);
+  EXPECT_EQ(Renderer::lastFrame().views[0].items[0].count, 1u);
+}
+
+TEST_F(DrawTest, CamerasDrawInDepthOrderAndTheSunAddsAShadowPass) {
+  auto& second = world.Create("Second").AddComponent<Camera>();
+  second.depth = -1.0f;
+  second.backgroundColor = Color(1, 0, 0, 1);
+  second.clearFlags = Camera::ClearFlags::SolidColor;
+  camera->clearFlags = Camera::ClearFlags::Depth;
+  Box({0, 0, 10}, red);
+  SceneObject& sun = world.Create("Sun");
+  sun.transform().SetEulerAngles({60, 0, 0});
+  sun.AddComponent<Light>();
+  world.Frame();
+  const FrameData& f = Renderer::lastFrame();
+  ASSERT_EQ(f.views.size(), 2u);
+  EXPECT_EQ(f.views[0].backgroundColor, Color(1, 0, 0, 1)) << "the lower depth draws first";
+  EXPECT_FALSE(f.views[1].clearColor);
+  EXPECT_TRUE(f.shadow.enabled);
+  EXPECT_EQ(f.shadow.casters.size(), 1u);
+  EXPECT_EQ(Renderer::stats().drawCalls, 3);
+}
+
+}  // namespace
+}  // namespace platform

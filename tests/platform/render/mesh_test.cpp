@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/primitives.h"
+
+namespace platform {
+namespace {
+
+TEST(Primitives, EveryTriangleFacesOutwards) {
+  struct Case {
+    const char* name;
+    std::shared_ptr<Mesh> mesh;
+  };
+  const Case cases[] = {
+      {"box", Primitives::Box({1, 2, 3})},
+      {"sphere", Primitives::Sphere(0.5f, 12, 8)},
+      {"capsule", Primitives::Capsule(0.5f, 2.0f, 12, 4)},
+      {"cylinder", Primitives::Cylinder(0.5f, 2.0f, 12)},
+      {"cone", Primitives::Cone(0.5f, 1.0f, 12)},
+      {"rounded box", Primitives::RoundedBox({1, 1, 2}, 0.2f, 2)},
+      {"flat sphere", Primitives::FlatShaded(*Primitives::Sphere(0.5f, 7, 5))},
+  };
+  for (const Case& c : cases) {
+    const Mesh& m = *c.mesh;
+    ASSERT_EQ(m.normals.size(), m.vertices.size()) << c.name;
+    int inward = 0, triangles = 0;
+    for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+      const Vec3 a = m.vertices[m.indices[i]], b = m.vertices[m.indices[i + 1]], d = m.vertices[m.indices[i + 2]];
+      const Vec3 n = glm::cross(b - a, d - a);
+      if (glm::length(n) < 1e-9f) continue;  // pole and tip slivers
+      ++triangles;
+      const Vec3 centroid = (a + b + d) / 3.0f;
+      if (glm::dot(n, centroid - m.bounds().center) <= 0.0f) ++inward;
+      // Normals agree with the winding.
+      const Vec3 vn = m.normals[m.indices[i]];
+      if (glm::dot(vn, n) <= 0.0f) ++inward;
+    }
+    EXPECT_GT(triangles, 0) << c.name;
+    EXPECT_EQ(inward, 0) << c.name;
+  }
+}
+
+TEST(Primitives, BoundsAndPlaneFacing) {
+  auto box = Primitives::Box({2, 4, 6});
+  EXPECT_EQ(box->bounds().extents, Vec3(1, 2, 3));
+  EXPECT_EQ(box->triangleCount(), 12u);
+  auto plane = Primitives::Plane({10, 4}, 2);
+  EXPECT_EQ(plane->bounds().extents, Vec3(5, 0, 2));
+  const Vec3 a = plane->vertices[plane->indices[0]], b = plane->vertices[plane->indices[1]],
+             c = plane->vertices[plane->indices[2]];
+  EXPECT_GT(glm::cross(b - a, c - a).y, 0.0f) << "the plane's front faces +Y";
+}
+
+TEST(Bounds, TransformedBoxContainsTheTurnedCorners) {
+  const Bounds b{Vec3(0), Vec3(1, 1, 1)};
+  const Mat4 m = glm::rotate(glm::translate(Mat4(1.0f), Vec3(5, 0, 0)), glm::radians(45.0f), Vec3(0, 1, 0));
+  const Bounds t = b.Transformed(m);
+  EXPECT_NEAR(t.center.x, 5.0f, 1e-5f);
+  EXPECT_NEAR(t.extents.x, std::sqrt(2.0f), 1e-5f);
+  EXPECT_NEAR(t.extents.y, 1.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace platform
