@@ -6,13 +6,17 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/scenes.h"
 #include "app/script_commands.h"
-#include "platform/engine/script.h"
 #include "platform/ads/local_ads.h"
 #include "platform/analytics/analytics.h"
+#include "platform/engine/script.h"
+#include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/math/random.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
 #include "platform/scene/scene.h"
 #include "platform/time/frame_loop.h"
 #include "platform/time/time.h"
@@ -20,47 +24,119 @@
 namespace {
 
 using namespace platform;
+using knifeline::Options;
 
-// Runs frames on a manual clock as fast as the machine allows.
-int RunHeadless(const knifeline::Options& options) {
-  auto clock = std::make_shared<ManualClock>();
-  Time::SetClock(clock);
+constexpr IVec2 kScreen{540, 960};
 
-  knifeline::RegisterAppScriptCommands();
+// The script, if any, loaded before the first frame so bad lines fail early.
+struct Run {
   ScriptRunner script;
-  const bool hasScript = !options.script.empty();
-  if (hasScript) {
-    if (auto error = script.Load(options.script)) {
-      log::Error("{}", *error);
-      return 2;
-    }
-  }
-
-  if (SceneManager::HasScene(0)) SceneManager::LoadSceneNow(0);
-
+  bool hasScript = false;
   int exitCode = 0;
-  for (;;) {
-    const int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
-    const float dt = 1.0f / static_cast<float>(fps);
-    clock->Advance(dt);
-    FrameLoop::RunFrame(dt);
+  bool done = false;
 
+  // After each frame: advances the script and checks the run's limits.
+  void AfterFrame(const Options& options, float dt) {
     if (hasScript) {
       const auto outcome = script.Tick(dt);
       if (outcome == ScriptRunner::Outcome::Failed) {
         log::Error("Script failed: {}", script.failure());
         exitCode = 1;
-        break;
+        done = true;
+        return;
       }
-      if (outcome != ScriptRunner::Outcome::Running) break;
+      if (outcome != ScriptRunner::Outcome::Running) done = true;
     }
-    if (options.frames && Time::frameCount() >= *options.frames) break;
-    if (options.seconds && Time::unscaledTime() >= *options.seconds - 1e-6) break;
-    if (!hasScript && !options.frames && !options.seconds) break;  // nothing asked: one frame
+    if (options.frames && Time::frameCount() >= *options.frames) done = true;
+    if (options.seconds && Time::unscaledTime() >= *options.seconds - 1e-6) done = true;
   }
-  SceneManager::BroadcastApplicationQuit();
-  Analytics::Flush();
-  return exitCode;
+};
+
+bool StartScene(const Options& options) {
+  if (options.scene.empty()) {
+    // The loading scene when there is one, else straight into the game.
+    if (SceneManager::HasScene(0)) {
+      SceneManager::LoadSceneNow(0);
+    } else if (SceneManager::HasScene(1)) {
+      SceneManager::LoadSceneNow(1);
+    }
+    return true;
+  }
+  const int index = knifeline::SceneIndex(options.scene);
+  if (index < 0) {
+    log::Error("No scene named \"{}\" (see --help)", options.scene);
+    return false;
+  }
+  SceneManager::LoadSceneNow(index);
+  return true;
+}
+
+// Frames on a manual clock as fast as the machine allows; with --screenshot
+// the frames are drawn off-screen and the one at --at seconds is saved.
+int RunHeadless(const Options& options, Run& run) {
+  auto clock = std::make_shared<ManualClock>();
+  Time::SetClock(clock);
+  const bool drawing = !options.screenshot.empty() || knifeline::ScriptWantsPictures(options.script);
+  if (drawing) {
+    std::string error;
+    if (!Renderer::UseOffscreenGL(kScreen, &error)) {
+      log::Error("Cannot draw off-screen: {}", error);
+      return 1;
+    }
+  } else {
+    Renderer::UseNullBackend(kScreen);
+  }
+  Input::SetScreenSize(kScreen.x, kScreen.y);
+  if (!StartScene(options)) return 2;
+
+  for (;;) {
+    const int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
+    const float dt = 1.0f / static_cast<float>(fps);
+    clock->Advance(dt);
+    FrameLoop::RunFrame(dt);
+    if (!options.screenshot.empty() && Time::unscaledTime() >= options.screenshotAt - 1e-6) {
+      if (!WritePng(Renderer::CaptureFrame(), options.screenshot)) {
+        log::Error("Cannot write the screenshot \"{}\"", options.screenshot);
+        return 1;
+      }
+      log::Info("Screenshot written to \"{}\"", options.screenshot);
+      break;
+    }
+    run.AfterFrame(options, dt);
+    if (run.done) break;
+    if (!run.hasScript && !options.frames && !options.seconds && options.screenshot.empty()) break;
+  }
+  return run.exitCode;
+}
+
+int RunWindowed(const Options& options, Run& run) {
+  Window window;
+  std::string error;
+  if (!window.Open(WindowSettings{}, &error)) {
+    log::Error("Cannot open the game window: {}", error);
+    return 1;
+  }
+  if (!Renderer::UseWindowGL(window, &error)) {
+    log::Error("Cannot draw in the game window: {}", error);
+    return 1;
+  }
+  Input::SetScreenSize(window.size().x, window.size().y);
+  window.AddEventListener([](const SDL_Event& event) { Input::HandleEvent(event); });
+  window.onPause.push_back([](bool paused) { SceneManager::BroadcastApplicationPause(paused); });
+  window.onResize.push_back([](IVec2 logical, IVec2 drawable) {
+    Renderer::Resize(logical, drawable);
+    Input::SetScreenSize(logical.x, logical.y);
+  });
+  if (!StartScene(options)) return 2;
+
+  while (!window.quitRequested() && !run.done) {
+    window.PumpEvents();
+    FrameLoop::Tick();
+    Renderer::Present();
+    run.AfterFrame(options, Time::unscaledDeltaTime());
+    window.WaitForNextFrame();
+  }
+  return run.exitCode;
 }
 
 }  // namespace
@@ -77,26 +153,38 @@ int main(int argc, char** argv) {
     std::printf("%s", knifeline::HelpText().c_str());
     return 0;
   }
-  if (!options->logFile.empty() && !platform::log::SetFile(options->logFile)) return 2;
-  if (options->seed) platform::Random::Global().Seed(*options->seed);
+  if (!options->logFile.empty() && !log::SetFile(options->logFile)) return 2;
+  if (options->seed) Random::Global().Seed(*options->seed);
 
-  const std::string dataDir =
-      options->dataDir.empty() ? platform::DefaultDataDir().string() : options->dataDir;
+  const std::string dataDir = options->dataDir.empty() ? DefaultDataDir().string() : options->dataDir;
   if (options->command == "prefs") {
-    platform::PrefStore store;
+    PrefStore store;
     if (!store.Open(dataDir)) return 1;
     // Strings edited by hand in the file may not be valid UTF-8: replace, don't throw.
     std::printf("%s\n", store.DumpJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
     return 0;
   }
-  platform::Prefs::Open(dataDir);
-  platform::Analytics::SetDataDir(dataDir);
-  // The command line has already checked the policy name.
-  platform::UseLocalAds({.policy = platform::ParseAdPolicy(options->ads).value_or(platform::AdPolicy::Fill)});
 
-  if (!options->headless) {
-    std::fprintf(stderr, "knifeline: this build has no window yet; run with --headless\n");
-    return 2;
+  Prefs::Open(dataDir);
+  Analytics::SetDataDir(dataDir);
+  // The command line has already checked the policy name.
+  UseLocalAds({.policy = ParseAdPolicy(options->ads).value_or(AdPolicy::Fill)});
+  knifeline::RegisterAppScriptCommands();
+  knifeline::RegisterScenes();
+
+  Run run;
+  if (!options->script.empty()) {
+    if (auto failure = run.script.Load(options->script)) {
+      log::Error("{}", *failure);
+      return 2;
+    }
+    run.hasScript = true;
   }
-  return RunHeadless(*options);
+
+  const int code = options->headless ? RunHeadless(*options, run) : RunWindowed(*options, run);
+  SceneManager::BroadcastApplicationQuit();
+  Analytics::Flush();
+  FrameLoop::ResetAll();
+  Renderer::Shutdown();
+  return code;
 }

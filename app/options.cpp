@@ -95,6 +95,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--at takes a number of seconds, not \"" + *v + "\"";
         return std::nullopt;
       }
+    } else if (a == "--scene") {
+      if (!(v = value(a))) return std::nullopt;
+      o.scene = *v;
     } else if (a == "--log") {
       if (!(v = value(a))) return std::nullopt;
       o.logFile = *v;
@@ -131,6 +134,7 @@ std::string HelpText() {
       "  --screenshot FILE   write a PNG of the frame at --at S seconds, then quit\n"
       "  --at S              when to take the --screenshot (default 0)\n"
       "  --log FILE          also append the log to FILE\n"
+      "  --scene NAME        start in scene NAME (Loading, Game, RenderDemo)\n"
       "  --help              show this text\n"
       "\n"
       "Script commands:\n";

@@ -22,6 +22,7 @@ struct Options {
   std::string screenshot;
   float screenshotAt = 0.0f;
   std::string logFile;
+  std::string scene;  ///< start in this scene instead of the first one
 };
 
 /// Parses argv; on a bad command line returns nullopt and sets `error`.

@@ -6,6 +6,8 @@
 
 #include "platform/engine/script.h"
 #include "platform/input/input.h"
+#include "platform/log/log.h"
+#include "platform/render/renderer.h"
 
 namespace knifeline {
 namespace {
@@ -31,6 +33,25 @@ class TapCommand final : public ScriptCommand {
   float x_, y_;
 };
 
+// Writes the last drawn frame as a PNG.
+class ScreenshotCommand final : public ScriptCommand {
+ public:
+  explicit ScreenshotCommand(std::string file) : file_(std::move(file)) {}
+  Status Tick(float) override {
+    if (!platform::WritePng(platform::Renderer::CaptureFrame(), file_)) {
+      failure_ = "cannot write the screenshot \"" + file_ + "\"";
+      return Status::Failed;
+    }
+    platform::log::Info("Screenshot written to \"{}\"", file_);
+    return Status::Done;
+  }
+  std::string Failure() const override { return failure_; }
+
+ private:
+  std::string file_;
+  std::string failure_;
+};
+
 }  // namespace
 
 void RegisterAppScriptCommands() {
@@ -45,6 +66,14 @@ void RegisterAppScriptCommands() {
           return nullptr;
         }
         return std::make_unique<TapCommand>(x, y);
+      });
+  platform::ScriptCommands::Register(
+      "screenshot", "FILE", [](const platform::ScriptLine& line, std::string& error) -> std::unique_ptr<ScriptCommand> {
+        if (line.args.size() != 1 || line.args[0].empty()) {
+          error = "screenshot takes the PNG file to write (screenshot FILE)";
+          return nullptr;
+        }
+        return std::make_unique<ScreenshotCommand>(line.args[0]);
       });
 }
 

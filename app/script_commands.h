@@ -3,8 +3,9 @@
 
 namespace knifeline {
 
-/// Adds `tap X Y` (a tap at pixel X, Y with the origin bottom left) to the
-/// script commands. Idempotent.
+/// Adds `tap X Y` (a tap at pixel X, Y with the origin bottom left) and
+/// `screenshot FILE` (the last drawn frame as a PNG) to the script commands.
+/// Idempotent.
 void RegisterAppScriptCommands();
 
 }  // namespace knifeline

@@ -1,0 +1,44 @@
+#include "app/scenes.h"
+
+#include <fstream>
+
+#include "core/game_components.h"
+#include "core/game_scene.h"
+#include "platform/engine/script.h"
+#include "platform/render/demo_scene.h"
+#include "platform/scene/scene.h"
+
+namespace knifeline {
+
+namespace {
+struct SceneEntry {
+  int index;
+  const char* name;
+};
+constexpr SceneEntry kScenes[] = {{1, "Game"}, {2, "RenderDemo"}};
+}  // namespace
+
+void RegisterScenes() {
+  RegisterGameComponents();
+  platform::SceneManager::RegisterScene(1, "Game", [](platform::Scene& scene) { BuildGameScene(scene); });
+  platform::SceneManager::RegisterScene(2, "RenderDemo", [](platform::Scene& scene) { platform::BuildRenderDemo(scene); });
+}
+
+int SceneIndex(const std::string& name) {
+  for (const auto& entry : kScenes)
+    if (name == entry.name) return entry.index;
+  return -1;
+}
+
+bool ScriptWantsPictures(const std::string& path) {
+  if (path.empty()) return false;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto words = platform::SplitScriptWords(line);
+    if (!words.empty() && words.front() == "screenshot") return true;
+  }
+  return false;
+}
+
+}  // namespace knifeline

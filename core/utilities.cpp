@@ -1,0 +1,72 @@
+#include "core/utilities.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "platform/log/log.h"
+#include "platform/math/functions.h"
+#include "platform/time/time.h"
+
+using namespace platform;
+
+std::uint64_t Utilities::FreshSeed() {
+  // The clock alone could repeat within one tick; a counter keeps calls apart.
+  static std::atomic<std::uint64_t> calls{0};
+  const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+  return static_cast<std::uint64_t>(now) ^ (++calls * 0x9E3779B97F4A7C15ull);
+}
+
+Quat Utilities::QuaternionSmoothDamp(const Quat& current, Quat target, Vec4& derivative, float smoothTime) {
+  const float dt = Time::deltaTime();
+  if (dt < std::numeric_limits<float>::min()) return current;
+  const float dot = current.x * target.x + current.y * target.y + current.z * target.z + current.w * target.w;
+  const float sign = dot > 0.0f ? 1.0f : -1.0f;
+  target.x *= sign;
+  target.y *= sign;
+  target.z *= sign;
+  target.w *= sign;
+  Vec4 result(SmoothDamp(current.x, target.x, derivative.x, smoothTime, dt),
+              SmoothDamp(current.y, target.y, derivative.y, smoothTime, dt),
+              SmoothDamp(current.z, target.z, derivative.z, smoothTime, dt),
+              SmoothDamp(current.w, target.w, derivative.w, smoothTime, dt));
+  result = glm::normalize(result);
+  derivative -= glm::dot(derivative, result) * result;  // stay tangent to the unit sphere
+  return Quat(result.w, result.x, result.y, result.z);
+}
+
+Vec3 Utilities::GetQuadraticCoordinates(const Vec3& p0, const Vec3& m, const Vec3& p1, float t) {
+  const float u = 1.0f - t;
+  return u * u * p0 + 2.0f * t * u * m + t * t * p1;
+}
+
+Vec3 Utilities::CalculateCenterPoint(const std::vector<Ref<SceneObject>>& targets) {
+  Vec3 sum(0.0f);
+  int count = 0;
+  for (const auto& target : targets) {
+    if (!target) continue;
+    sum += target->transform().position();
+    ++count;
+  }
+  return count > 0 ? sum / static_cast<float>(count) : sum;
+}
+
+double Utilities::GetTimestamp() {
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+std::string Utilities::FormatTimestamp(double timestamp) { return fmt::format("{:.6f}", timestamp); }
+
+float Utilities::SecondsPassedFromTimestamp(std::string_view text) {
+  double stamp = 0.0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, stamp);
+  if (ec != std::errc() || ptr != end || !std::isfinite(stamp)) {
+    log::Error("Timestamp \"{}\" is not a number; counting no time passed", text);
+    return 0.0f;
+  }
+  return static_cast<float>(GetTimestamp() - stamp);
+}

@@ -1,0 +1,179 @@
+#include "ui/game_interface.h"
+
+#include <string>
+
+#include "platform/scene/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/horizontal_layout_group.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/slider.h"
+#include "progression/ui_leagues_progress.h"
+#include "ui/league_emblems.h"
+#include "ui/ui_builder.h"
+#include "ui/ui_game.h"
+#include "ui/ui_manager.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kLeaguePoints = 15;  // at least the longest league
+constexpr std::uint32_t kInk = 0x0F172A;
+constexpr std::uint32_t kGold = 0xFFC93C;
+
+Canvas& MakeCanvas(Scene& scene, const std::string& name, int order) {
+  SceneObject& object = scene.CreateObject(name);
+  object.AddComponent<RectTransform>();  // the canvas would add it at creation, which a held scene delays
+  Canvas& canvas = object.AddComponent<Canvas>();
+  canvas.SetSortingOrder(order);
+  canvas.SetMatchWidthOrHeight(0.5f);
+  return canvas;
+}
+
+// A dark pill with an icon and a number: one balance.
+Text& Balance(UiBuilder& ui, RectTransform& parent, UiIcon icon, Vec2 offset) {
+  Image& pill = ui.Panel(parent, "Balance", 40, {300, 92}, {0, 1}, offset, UiBuilder::Hex(kInk, 0.55f));
+  ui.Icon(pill, icon, {104, 104}, {0, 0.5f}, {24, 0});
+  Text& amount = ui.Label(pill, "Amount", "0", 50, {200, 92}, {0, 0.5f}, {180, 0}, UiBuilder::Hex(0xFFFFFF),
+                          Text::Effect::None);
+  amount.SetAlignment(TextAnchor::MiddleLeft);
+  return amount;
+}
+
+void BuildLeagueBar(UiBuilder& ui, RectTransform& menu, UIManager& manager) {
+  RectTransform& bar = ui.Element(menu, "LeaguesProgress", {1000, 300}, {0.5f, 1}, {0, -470});
+  auto& league = bar.sceneObject().AddComponent<UILeaguesProgress>();
+  ui.Panel(bar, "Back", 60, {1000, 250}, {0.5f, 0.5f}, {0, -20}, UiBuilder::Hex(kInk, 0.5f));
+  league.levelText = ui.Label(bar, "Caption", "LEVEL 1", 76, {700, 100}, {0.5f, 1}, {0, 20},
+                              UiBuilder::Hex(kGold), Text::Effect::Outline);
+
+  const auto& emblems = LeagueEmblems::All();
+  league.stageSkins = emblems;
+  league.currentSkin = ui.Picture(bar, "CurrentLeague", emblems[0], {150, 150}, {0, 0.5f}, {40, -20});
+  league.nextSkin = ui.Picture(bar, "NextLeague", emblems[1], {150, 150}, {1, 0.5f}, {-40, -20});
+
+  RectTransform& row = ui.Element(bar, "Points", {640, 60}, {0.5f, 0.5f}, {0, -20});
+  auto& layout = row.sceneObject().AddComponent<HorizontalLayoutGroup>();
+  layout.spacing = 6;
+  layout.childAlignment = TextAnchor::MiddleCenter;
+  league.layout = row;
+  const auto dot = UiSprites::Circle();
+  for (int i = 0; i < kLeaguePoints; ++i) {
+    RectTransform& holder = ui.Element(row, "Holder", {36, 36}, {0.5f, 0.5f}, {0, 0});
+    ui.Picture(holder, "Track", dot, {36, 36}, {0.5f, 0.5f}, {0, 0}, UiBuilder::Hex(0xFFFFFF, 0.22f));
+    league.levelsPointsFill.emplace_back(&ui.Picture(holder, "Point", dot, {36, 36}, {0.5f, 0.5f}, {0, 0}));
+  }
+  league.currentSprite = UiSprites::RoundedFrame(18, 8);
+  league.completeSprite = dot;
+
+  // Key markers along the bottom of the bar: after 5, 10 and 14 stages.
+  for (int k = 0; k < 3; ++k)
+    league.keysDone.emplace_back(
+        &ui.Icon(bar, UiIcon::Key, {70, 70}, {0.5f, 0}, {-90.0f + 90.0f * k, 30}));
+
+  // Label 0 marks a booster stage ahead on the bar.
+  Image& booster = ui.Panel(bar, "BoosterLabel", 18, {70, 44}, {0.5f, 0.5f}, {0, 0}, UiBuilder::Hex(0xF97316));
+  ui.Icon(booster, UiIcon::Star, {34, 34}, {0.5f, 0.5f}, {0, 0});
+  booster.sceneObject().SetActive(false);
+  league.labels.emplace_back(&booster.rectTransform());
+
+  league.stagesInLeague = {10, 15};
+  manager.leaguesProgress = league;
+}
+
+}  // namespace
+
+Ref<UIManager> BuildGameInterface(Scene& scene, std::function<void()> onPlay) {
+  UiBuilder ui(scene);
+  Canvas& canvas = MakeCanvas(scene, "Interface", 0);
+  RectTransform& root = *canvas.GetComponent<RectTransform>();
+  auto& manager = canvas.sceneObject().AddComponent<UIManager>();
+
+  // --- balances (shown on the start menu, faded out in the run) ---------
+  RectTransform& money = ui.Stretch(root, "Money");
+  manager.moneyText = money.sceneObject().AddComponent<CanvasGroup>();
+  manager.coinsText = Balance(ui, money, UiIcon::Coin, {190, -90});
+  manager.rubiesText = Balance(ui, money, UiIcon::Ruby, {520, -90});
+  manager.coinsIcon = money.transform().GetChild(0).sceneObject().GetComponentInChildren<Image>();
+
+  // --- start menu ------------------------------------------------------------
+  RectTransform& menu = ui.Stretch(root, "StartMenu");
+  manager.startMenu = menu.sceneObject().AddComponent<CanvasGroup>();
+
+  Image& gear = ui.Panel(menu, "SettingsButton", 40, {120, 120}, {1, 1}, {-90, -90}, UiBuilder::Hex(kInk, 0.55f));
+  gear.SetRaycastTarget(true);
+  ui.Icon(gear, UiIcon::Gear, {84, 84}, {0.5f, 0.5f}, {0, 0});
+  auto& settingsButton = gear.sceneObject().AddComponent<Button>();
+  settingsButton.SetTransition(Selectable::Transition::Scale);
+  settingsButton.onClick.Add(manager, [&manager] {
+    if (manager.settings) manager.settings->Show();
+  });
+  manager.settingsButton = settingsButton;
+
+  ui.Label(menu, "Title", "KNIFELINE", 150, {1000, 190}, {0.5f, 1}, {0, -250}, UiBuilder::Hex(0xFFFFFF),
+           Text::Effect::Outline);
+  BuildLeagueBar(ui, menu, manager);
+
+  // Nickname field.
+  Image& nameBack = ui.Panel(menu, "NameField", 44, {620, 110}, {0.5f, 0}, {0, 620}, UiBuilder::Hex(0xFFFFFF, 0.92f));
+  nameBack.SetRaycastTarget(true);
+  Text& nameText = ui.Label(nameBack, "Text", "", 54, {560, 110}, {0.5f, 0.5f}, {0, 0}, UiBuilder::Hex(kInk),
+                            Text::Effect::None);
+  auto& field = nameBack.sceneObject().AddComponent<InputField>();
+  field.SetTextComponent(&nameText);
+  field.SetCharacterLimit(16);
+  manager.nameField = field;
+  ui.Label(menu, "NameCaption", "YOUR NAME", 40, {620, 60}, {0.5f, 0}, {0, 712}, UiBuilder::Hex(0xE2E8F0),
+           Text::Effect::Shadow);
+
+  Button& play = ui.TextButton(menu, "PlayButton", "PLAY", {640, 190}, {0.5f, 0}, {0, 360},
+                               UiBuilder::Hex(0x22C55E), 104);
+  play.SetTransition(Selectable::Transition::Scale);
+  play.onClick.Add(manager, [onPlay = std::move(onPlay)] {
+    if (onPlay) onPlay();
+  });
+  ui.Label(menu, "Hint", "Tap where the knife should fly", 44, {900, 70}, {0.5f, 0}, {0, 220},
+           UiBuilder::Hex(0xFFFFFF, 0.85f), Text::Effect::Shadow);
+
+  // --- in-run display --------------------------------------------------------
+  RectTransform& hud = ui.Stretch(root, "Game");
+  auto& game = hud.sceneObject().AddComponent<UIGame>();
+  RectTransform& sliderRoot = ui.Element(hud, "Progress", {760, 150}, {0.5f, 1}, {0, -120});
+  game.sliderGroup = sliderRoot.sceneObject().AddComponent<CanvasGroup>();
+  game.sliderGroup->SetAlpha(0.0f);
+  game.sliderGroup->SetBlocksRaycasts(false);
+  Image& stageBadge = ui.Panel(sliderRoot, "StageBadge", 40, {150, 100}, {0, 0.5f}, {60, 0}, UiBuilder::Hex(kGold));
+  game.progressLevelText = ui.Label(stageBadge, "Number", "1", 60, {150, 100}, {0.5f, 0.5f}, {0, 2},
+                                    UiBuilder::Hex(kInk), Text::Effect::None);
+  Image& track = ui.Panel(sliderRoot, "Track", 22, {560, 44}, {0, 0.5f}, {440, 0}, UiBuilder::Hex(kInk, 0.6f));
+  auto& slider = track.sceneObject().AddComponent<Slider>();
+  Image& fill = ui.Panel(track, "Fill", 22, {0, 0}, {0, 0}, {0, 0}, UiBuilder::Hex(0xEF4444));
+  fill.rectTransform().SetAnchors({0, 0}, {1, 1});
+  fill.rectTransform().SetSizeDelta({0, 0});
+  slider.SetFillRect(&fill.rectTransform());
+  slider.SetInteractable(false);
+  slider.SetValue(0.0f);
+  game.progressSlider = slider;
+  manager.gameModule = game;
+
+  // --- countdown -------------------------------------------------------------
+  RectTransform& timerRoot = ui.Element(root, "Timer", {400, 300}, {0.5f, 0.5f}, {0, 200});
+  manager.timerCanvas = timerRoot.sceneObject().AddComponent<CanvasGroup>();
+  manager.timerCanvas->SetAlpha(0.0f);
+  manager.timerCanvas->SetBlocksRaycasts(false);
+  manager.timer = ui.Label(timerRoot, "Value", "", 220, {400, 300}, {0.5f, 0.5f}, {0, 0}, UiBuilder::Hex(0xFFFFFF),
+                           Text::Effect::Outline);
+
+  // --- black fade over everything -------------------------------------------
+  Canvas& fadeCanvas = MakeCanvas(scene, "Fade", 100);
+  Image& black = ui.Picture(*fadeCanvas.GetComponent<RectTransform>(), "BlackFade", UiSprites::RoundedRect(1),
+                            {0, 0}, {0, 0}, {0, 0}, {0, 0, 0, 1});
+  black.rectTransform().SetStretch();
+  black.SetType(Image::Type::Sliced);
+  black.SetPreserveAspect(false);
+  manager.cameraBlackFade = black;
+
+  return manager;
+}

@@ -1,0 +1,51 @@
+// UiBuilder: short calls for building the game's interface in code: elements
+// placed by anchor and offset in reference pixels (1080 × 1920), tinted
+// rounded panels, icons, labels and buttons in the game's look.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/math/types.h"
+#include "platform/scene/component.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_sprites.h"
+
+namespace platform {
+class Button;
+class Scene;
+}  // namespace platform
+
+class UiBuilder {
+ public:
+  explicit UiBuilder(platform::Scene& scene) : scene_(scene) {}
+
+  static platform::Color Hex(std::uint32_t rgb, float alpha = 1.0f);
+
+  /// An empty element under `parent`, anchored at `anchor` (0..1 of the
+  /// parent), its centre `offset` reference pixels from there.
+  platform::RectTransform& Element(platform::Component& parent, const std::string& name, platform::Vec2 size,
+                                   platform::Vec2 anchor, platform::Vec2 offset);
+  /// An element stretched over its parent.
+  platform::RectTransform& Stretch(platform::Component& parent, const std::string& name);
+
+  platform::Image& Panel(platform::Component& parent, const std::string& name, float radius, platform::Vec2 size,
+                         platform::Vec2 anchor, platform::Vec2 offset, platform::Color color);
+  platform::Image& Picture(platform::Component& parent, const std::string& name,
+                           std::shared_ptr<const platform::Sprite> sprite, platform::Vec2 size, platform::Vec2 anchor,
+                           platform::Vec2 offset, platform::Color color = {1, 1, 1, 1});
+  platform::Image& Icon(platform::Component& parent, platform::UiIcon icon, platform::Vec2 size,
+                        platform::Vec2 anchor, platform::Vec2 offset, platform::Color color = {1, 1, 1, 1});
+  platform::Text& Label(platform::Component& parent, const std::string& name, const std::string& text, float size,
+                        platform::Vec2 box, platform::Vec2 anchor, platform::Vec2 offset, platform::Color color,
+                        platform::Text::Effect effect = platform::Text::Effect::Shadow);
+  /// A rounded button with a label (and an icon left of it when given).
+  platform::Button& TextButton(platform::Component& parent, const std::string& name, const std::string& text,
+                               platform::Vec2 size, platform::Vec2 anchor, platform::Vec2 offset,
+                               platform::Color color, float fontSize);
+
+ private:
+  platform::Scene& scene_;
+};

@@ -1,0 +1,149 @@
+#include "ui/ui_manager.h"
+
+#include <fmt/format.h>
+
+#include "core/user.h"
+#include "platform/haptics/haptics.h"
+#include "platform/scene/reflect.h"
+#include "platform/scene/scene_object.h"
+#include "platform/time/time.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_tweens.h"
+#include "progression/ui_leagues_progress.h"
+#include "ui/ui_effects.h"
+#include "ui/ui_game.h"
+#include "ui/ui_screen.h"
+
+using namespace platform;
+
+void UIManager::Reflect(FieldVisitor& v) {
+  Field(v, "settingsButton", settingsButton);
+  Field(v, "startMenu", startMenu);
+  Field(v, "timerCanvas", timerCanvas);
+  Field(v, "timer", timer);
+  Field(v, "nameField", nameField);
+  Field(v, "moneyText", moneyText);
+  Field(v, "coinsText", coinsText);
+  Field(v, "coinsIcon", coinsIcon);
+  Field(v, "rubiesText", rubiesText);
+  Field(v, "rubyIcon", rubyIcon);
+  Field(v, "cameraBlackFade", cameraBlackFade);
+  Field(v, "leaguesProgress", leaguesProgress);
+  Field(v, "gameModule", gameModule);
+  Field(v, "boostersModule", boostersModule);
+  Field(v, "settings", settings);
+}
+
+void UIManager::OnCreate() { instance = this; }
+
+void UIManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void UIManager::OnStart() {
+  User* user = User::instance;
+  if (nameField && user) nameField->SetTextWithoutNotify(user->nickname);
+  if (nameField) {
+    nameField->onEndEdit.Add(*this, [this](const std::string& text) { InputName(text); });
+  }
+  const int current = user ? user->currentStage : 0;
+  if (leaguesProgress) {
+    const auto& numbers = leaguesProgress->LevelNumbersInCurrentLeague();
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+      const int a = numbers[i];
+      if (IsBoosterStage(a) && current < a) leaguesProgress->ShowLabelAt(0, static_cast<int>(i) + 1);
+    }
+  }
+  if (IsBoosterStage(current) && boostersModule) boostersModule->Show();
+  if (user) {
+    user->onGameRunned.Add(*this, [this] {
+      if (settingsButton) settingsButton->SetInteractable(false);
+      if (settings) settings->Hide();
+    });
+  }
+}
+
+void UIManager::HideStartMenu() {
+  if (moneyText) UiTweens::FadeTo(*moneyText, 0.0f, 0.5f);
+  if (startMenu) {
+    UiTweens::FadeTo(*startMenu, 0.0f, 0.35f).OnComplete([menu = startMenu] {
+      if (menu) menu->sceneObject().SetActive(false);
+    });
+  }
+}
+
+void UIManager::FadeOnStart() {
+  if (!cameraBlackFade) return;
+  cameraBlackFade->SetColor({0.0f, 0.0f, 0.0f, 1.0f});
+  UiTweens::FadeTo(*cameraBlackFade, 0.0f, 0.2f).SetDelay(0.5f);
+}
+
+void UIManager::FadeInAndOut(float duration, float delay) {
+  if (!cameraBlackFade) return;
+  UiTweens::FadeTo(*cameraBlackFade, 1.0f, duration).OnComplete([fade = cameraBlackFade, duration, delay] {
+    if (fade) UiTweens::FadeTo(*fade, 0.0f, duration).SetDelay(delay);
+  });
+}
+
+void UIManager::Restart(float delay) {
+  auto restart = [] {
+    if (User::instance) User::instance->Restart();
+  };
+  if (!cameraBlackFade) {
+    Tweens::DelayedCall(delay, restart);
+    return;
+  }
+  UiTweens::FadeTo(*cameraBlackFade, 1.0f, 0.2f).SetDelay(delay).OnComplete(restart);
+}
+
+void UIManager::UpdateMoneyText(bool counter, bool ruby, int value, float counterTime) {
+  Text* label = ruby ? rubiesText.Get() : coinsText.Get();
+  int& shown = ruby ? tempRubyCount : tempCoinsCount;
+  if (value == -1) value = User::instance ? (ruby ? User::instance->secondoryMoneys : User::instance->moneys) : 0;
+  if (value == shown) return;
+  if (label) {
+    if (counter) {
+      UIEffects::TextCounter(*label, shown, value, counterTime);
+    } else {
+      label->SetText(std::to_string(value));
+    }
+  }
+  shown = value;
+}
+
+void UIManager::RunTimer(int time, std::function<void()> onTimerEnd) {
+  if (timerCanvas) UiTweens::FadeTo(*timerCanvas, 1.0f, 0.3f);
+  if (moneyText) UiTweens::FadeTo(*moneyText, 0.0f, 0.5f);
+  auto value = std::make_shared<float>(static_cast<float>(time) + 0.5f);
+  Tweens::To([value] { return *value; },
+             [value, label = timer](float v) {
+               *value = v;
+               if (label) label->SetText(fmt::format("{:.0f}", v));
+             },
+             0.5f, static_cast<float>(time))
+      .SetTarget(Id())
+      .SetEase(Ease::Linear)
+      .SetUpdate(true)
+      .OnComplete([this, end = std::move(onTimerEnd)] {
+        if (end) end();
+        if (timerCanvas) UiTweens::FadeTo(*timerCanvas, 0.0f, 0.3f);
+      });
+}
+
+void UIManager::InputName(const std::string& text) {
+  if (User::instance) User::instance->nickname = text;
+}
+
+void UIManager::ContinuousTaptic(float delay, const std::function<void()>& onTaptic) {
+  currentTime += Time::fixedDeltaTime();
+  if (currentTime > delay) {
+    Haptics::Light();
+    if (onTaptic) onTaptic();
+    currentTime = 0.0f;
+  }
+}

@@ -1,0 +1,79 @@
+// UIManager: the root of the game's interface in the game scene.
+//
+// Holds the screens and the interface's elements, prepares the start menu,
+// hides it when the run begins, keeps the two currency labels in step with
+// the balances, owns the full-screen black fade that covers scene reloads,
+// runs an optional countdown and throttles the haptic pulses of fast
+// animations. The whole interface is rebuilt with every scene load.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/scene/component.h"
+#include "platform/scene/ref.h"
+
+namespace platform {
+class Button;
+class CanvasGroup;
+class Image;
+class InputField;
+class Text;
+}  // namespace platform
+class UIGame;
+class UIScreen;
+class UILeaguesProgress;
+
+class UIManager : public platform::Component {
+ public:
+  static inline UIManager* instance = nullptr;
+  /// Accumulator of ContinuousTaptic.
+  static inline float currentTime = 0.0f;
+
+  platform::Ref<platform::Button> settingsButton;
+  platform::Ref<platform::CanvasGroup> startMenu;
+  platform::Ref<platform::CanvasGroup> timerCanvas;
+  platform::Ref<platform::Text> timer;
+  platform::Ref<platform::InputField> nameField;
+  platform::Ref<platform::CanvasGroup> moneyText;
+  platform::Ref<platform::Text> coinsText;
+  platform::Ref<platform::Image> coinsIcon;
+  platform::Ref<platform::Text> rubiesText;
+  platform::Ref<platform::Image> rubyIcon;
+  platform::Ref<platform::Image> cameraBlackFade;
+  platform::Ref<UILeaguesProgress> leaguesProgress;
+  platform::Ref<UIGame> gameModule;
+  /// The boosters screen, shown at the start of a booster stage.
+  platform::Ref<UIScreen> boostersModule;
+  /// The settings screen, hidden when the run starts.
+  platform::Ref<UIScreen> settings;
+
+  int tempCoinsCount = 0;  ///< value last written to coinsText
+  int tempRubyCount = 0;   ///< value last written to rubiesText
+
+  std::string_view TypeName() const override { return "UIManager"; }
+  void Reflect(platform::FieldVisitor& v) override;
+
+  void HideStartMenu();
+  void FadeOnStart();
+  void FadeInAndOut(float duration, float delay);
+  /// Fades to black after `delay` seconds, then restarts the game scene.
+  void Restart(float delay);
+  /// Refreshes one currency label; `value` −1 stands for the current balance.
+  void UpdateMoneyText(bool counter, bool ruby, int value, float counterTime);
+  /// An on-screen countdown of `time` seconds.
+  void RunTimer(int time, std::function<void()> onTimerEnd);
+  /// The nickname field's edit handler.
+  void InputName(const std::string& text);
+  /// A light pulse every time the calls add up to more than `delay` seconds
+  /// of physics steps.
+  static void ContinuousTaptic(float delay, const std::function<void()>& onTaptic);
+
+  /// Stage indices 6, 11, 16, ... are booster stages.
+  static bool IsBoosterStage(int stageIndex) { return stageIndex >= 6 && (stageIndex - 6) % 5 == 0; }
+
+ protected:
+  void OnCreate() override;
+  void OnStart() override;
+  void OnDestroy() override;
+};
