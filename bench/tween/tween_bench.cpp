@@ -1,5 +1,9 @@
-// One frame of the tween engine at the game's reserved load: 1500 tweens
-// (900 on their own, 600 nested) and 300 sequences, all running endlessly.
+// One frame of the tween engine under load, all tweens running endlessly.
+// The headline case is BM_TweenFrame_GameMix: 1500 tweens of the kinds the
+// game plays (mostly moves, scales and getter/setter fades, some rotations, a
+// few shakes and punches) plus 300 sequences of three tweens each; its frame
+// should stay within 60 µs on one core. The older cases weight jumps, shakes
+// and literal Euler spins far more heavily and are kept for reference.
 // Heap allocations are counted with a replaced global operator new; the
 // "allocs/frame" counter must read 0 in steady state.
 #include <benchmark/benchmark.h>
@@ -40,7 +44,15 @@ using namespace platform;
 struct Load {
   std::vector<Transform*> transforms;
   std::vector<float> values;
+  std::vector<Vec4> colours;
 };
+
+/// A pickup's endless turn about +Y, Euler angles played literally.
+Tween Spin(Transform& t) {
+  return Tweens::Rotate(t, Vec3(0, 360, 0), 2.0f, RotateMode::FastBeyond360)
+      .SetLoops(-1, LoopType::Incremental)
+      .SetEase(Ease::Linear);
+}
 
 /// `solo` tweens of mixed kinds plus `sequences` sequences of two tweens each.
 void Build(testing::World& world, Load& load, int solo, int sequences) {
@@ -55,9 +67,7 @@ void Build(testing::World& world, Load& load, int solo, int sequences) {
         Tweens::Move(t, {3, 1, 0}, 1.0f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutSine);
         break;
       case 1:
-        Tweens::Rotate(t, Vec3(0, 360, 0), 2.0f, RotateMode::FastBeyond360)
-            .SetLoops(-1, LoopType::Incremental)
-            .SetEase(Ease::Linear);
+        Spin(t);
         break;
       case 2:
         Tweens::Scale(t, 1.2f, 0.5f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::OutBack);
@@ -86,10 +96,81 @@ void Build(testing::World& world, Load& load, int solo, int sequences) {
   }
 }
 
-void RunFrames(benchmark::State& state, int solo, int sequences) {
+/// A fade of `*v` the way UI code writes it: getter, setter, lifetime target.
+Tween Fade(Transform& owner, float* v, float end, float duration) {
+  return Tweens::To([v] { return *v; }, [v](float x) { *v = x; }, end, duration)
+      .SetTarget(owner.Id());
+}
+
+/// The game's mix: per 20 tweens 7 moves (world, local, one axis), 4 scales,
+/// 4 fades (one a colour with an OnUpdate), 3 rotations (2 shortest-way, 1
+/// spin) and a shake and a punch; each sequence moves, scales and fades.
+void BuildGameMix(testing::World& world, Load& load, int solo, int sequences) {
+  Tweens::SetCapacity(solo + 3 * sequences, sequences);
+  load.values.assign(static_cast<std::size_t>(solo + sequences), 0.0f);
+  load.colours.assign(static_cast<std::size_t>(solo), Vec4(1.0f));
+  for (int i = 0; i < solo + sequences; ++i) load.transforms.push_back(&world.Create("o").transform());
+  for (int i = 0; i < solo; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    Transform& t = *load.transforms[at];
+    float* v = &load.values[at];
+    Vec4* colour = &load.colours[at];
+    const float d = 0.4f + 0.1f * static_cast<float>(i % 7);  // loops end on different frames
+    switch (i % 20) {
+      case 0: case 1: case 2: case 3:
+        Tweens::Move(t, {3, 1, 0}, d).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutSine);
+        break;
+      case 4: case 5:
+        Tweens::MoveLocal(t, {0, 0.5f, 0}, d).SetLoops(-1, LoopType::Yoyo);
+        break;
+      case 6:
+        Tweens::MoveY(t, 2.0f, d).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::OutCubic);
+        break;
+      case 7: case 8: case 9: case 10:
+        Tweens::Scale(t, 1.2f, d).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::OutBack);
+        break;
+      case 11: case 12: case 13:
+        Fade(t, v, 1.0f, d).SetLoops(-1, LoopType::Yoyo).SetUpdate(true);
+        break;
+      case 14:
+        Tweens::To([colour] { return *colour; }, [colour](const Vec4& c) { *colour = c; },
+                   Vec4(1, 0.2f, 0.2f, 0.5f), d)
+            .SetTarget(t.Id())
+            .SetLoops(-1, LoopType::Yoyo)
+            .OnUpdate([colour] { colour->w += 0.0f; });
+        break;
+      case 15: case 16:
+        Tweens::RotateLocal(t, Vec3(0, 90, 0), d).SetLoops(-1, LoopType::Yoyo);
+        break;
+      case 17:
+        Spin(t);
+        break;
+      case 18:
+        Tweens::ShakePosition(t, 0.6f, 0.3f).SetLoops(-1);
+        break;
+      default:
+        Tweens::PunchScale(t, Vec3(0.2f), 0.5f).SetLoops(-1);
+        break;
+    }
+  }
+  for (int i = 0; i < sequences; ++i) {
+    const auto at = static_cast<std::size_t>(solo + i);
+    Transform& t = *load.transforms[at];
+    Tweens::NewSequence()
+        .Append(Tweens::MoveLocal(t, {0, 2, 0}, 0.6f))
+        .Join(Tweens::Scale(t, 0.5f, 0.3f).SetLoops(2, LoopType::Yoyo))
+        .Append(Fade(t, &load.values[at], 1.0f, 0.3f).SetEase(Ease::Linear))
+        .AppendInterval(0.2f)
+        .SetLoops(-1, LoopType::Restart);
+  }
+}
+
+using BuildFn = void (*)(testing::World&, Load&, int, int);
+
+void RunFrames(benchmark::State& state, int solo, int sequences, BuildFn build = Build) {
   testing::World world;
   Load load;
-  Build(world, load, solo, sequences);
+  build(world, load, solo, sequences);
   for (int i = 0; i < 120; ++i) world.Frame();  // past every start
   const long before = gAllocations.load();
   std::int64_t frames = 0;
@@ -104,24 +185,30 @@ void RunFrames(benchmark::State& state, int solo, int sequences) {
   state.counters["running"] = Tweens::ActiveCount();
 }
 
-// The reserved load: 900 + 600 nested tweens, 300 sequences.
+// The game's mix: 1500 tweens plus 300 sequences (another 900 nested tweens).
+void BM_TweenFrame_GameMix(benchmark::State& state) { RunFrames(state, 1500, 300, BuildGameMix); }
+BENCHMARK(BM_TweenFrame_GameMix)->Unit(benchmark::kMicrosecond);
+
+// Reference: the old mix (a sixth each of moves, Euler spins, scales, fades
+// with OnUpdate, shakes and jumps), 900 + 600 nested tweens, 300 sequences.
 void BM_TweenFrame_Reserved(benchmark::State& state) { RunFrames(state, 900, 300); }
 BENCHMARK(BM_TweenFrame_Reserved)->Unit(benchmark::kMicrosecond);
 
-// 1500 tweens on their own plus 300 sequences (another 600 nested tweens).
+// Reference: the old mix, 1500 tweens plus 300 sequences (another 600 nested).
 void BM_TweenFrame_1500Plus300Sequences(benchmark::State& state) { RunFrames(state, 1500, 300); }
 BENCHMARK(BM_TweenFrame_1500Plus300Sequences)->Unit(benchmark::kMicrosecond);
 
 // The same objects without tweens: the frame's own cost, to subtract.
 void BM_FrameWithoutTweens(benchmark::State& state) {
   testing::World world;
-  for (int i = 0; i < 1800; ++i) world.Create("o");
+  for (int i = 0; i < 1800; ++i) world.Create("o");  // as many as the 1500 + 300 cases
   world.Frame();
   for (auto _ : state) world.Frame();
 }
 BENCHMARK(BM_FrameWithoutTweens)->Unit(benchmark::kMicrosecond);
 
-// Steady churn: each frame 20 short tweens end and 20 new ones start.
+// Reference: steady churn over the old mix; each frame 20 short tweens end and
+// 20 new ones start.
 void BM_TweenFrame_Churn(benchmark::State& state) {
   testing::World world;
   Load load;

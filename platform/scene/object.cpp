@@ -5,10 +5,7 @@
 namespace platform {
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  std::uint32_t generation = 0;
-};
+using Slot = detail::ObjectSlot;
 
 struct Registry {
   std::vector<Slot> slots;
@@ -35,6 +32,8 @@ Object::Object() {
   } else {
     index = static_cast<std::uint32_t>(r.slots.size());
     r.slots.emplace_back();
+    detail::gObjectSlots = r.slots.data();
+    detail::gObjectSlotCount = static_cast<std::uint32_t>(r.slots.size());
   }
   Slot& slot = r.slots[index];
   if (++slot.generation == 0) slot.generation = 1;  // zero means "no object"
@@ -53,13 +52,6 @@ Object::~Object() {
   --r.live;
 }
 
-Object* Object::Lookup(ObjectId id) {
-  if (!id) return nullptr;
-  const Registry& r = GetRegistry();
-  if (id.index >= r.slots.size()) return nullptr;
-  const Slot& slot = r.slots[id.index];
-  return slot.generation == id.generation ? slot.object : nullptr;
-}
 
 std::size_t Object::LiveCount() { return GetRegistry().live; }
 

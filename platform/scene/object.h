@@ -35,6 +35,7 @@ class Object {
   std::uint64_t Serial() const { return serial_; }
 
   /// The live object with this id, or nullptr once it has been destroyed.
+  /// Inline: tweens, routines and handles look objects up every frame.
   static Object* Lookup(ObjectId id);
   /// Number of live objects (tests and memory checks).
   static std::size_t LiveCount();
@@ -46,6 +47,23 @@ class Object {
   ObjectId id_;
   std::uint64_t serial_ = 0;
 };
+
+namespace detail {
+// The registry's slot table, published for the inline lookup. Constant
+// initialised, so reading it needs no start-up guard.
+struct ObjectSlot {
+  Object* object = nullptr;
+  std::uint32_t generation = 0;
+};
+inline ObjectSlot* gObjectSlots = nullptr;
+inline std::uint32_t gObjectSlotCount = 0;
+}  // namespace detail
+
+inline Object* Object::Lookup(ObjectId id) {
+  if (!id || id.index >= detail::gObjectSlotCount) return nullptr;
+  const detail::ObjectSlot& slot = detail::gObjectSlots[id.index];
+  return slot.generation == id.generation ? slot.object : nullptr;
+}
 
 }  // namespace platform
 

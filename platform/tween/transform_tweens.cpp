@@ -15,9 +15,6 @@ namespace {
 
 constexpr std::uint8_t kXyz = 7;  // all three axes
 
-Quat ToQuat(const Vec4& v) { return Quat(v.w, v.x, v.y, v.z); }
-Vec3 Xyz(const Vec4& v) { return Vec3(v.x, v.y, v.z); }
-
 }  // namespace
 
 /// A record made for a Tweens shortcut, before it is wrapped in a handle.
@@ -72,7 +69,7 @@ int ShakePoints(const Node& n) {
 Vec3 ShakePoint(const Node& n, int i, int count) {
   if (i <= 0 || i >= count) return kVec3Zero;
   const Vec3 mask = AxisMask(n.aux);
-  Random rng(n.seed, static_cast<std::uint64_t>(i) + 1);
+  Random rng(Cold(n).seed, static_cast<std::uint64_t>(i) + 1);
   Vec3 dir = (i & 1) ? Xyz(n.change) : -Xyz(n.change);
   const Vec3 axis = glm::cross(dir, rng.OnUnitSphere());
   if (glm::length(axis) > 1e-4f) dir = AngleAxis(rng.Range(-n.randomness, n.randomness), axis) * dir;
@@ -97,15 +94,16 @@ Vec3 PunchPoint(const Node& n, int j, int count) {
 
 /// Offset at eased progress `ratio` along `count` straight legs between the
 /// points `point(0..count)`; the current leg's ends are cached in the node, so
-/// a point is worked out once per leg rather than every frame.
+/// a point is worked out once per leg rather than every frame (and moving on
+/// to the next leg reuses the end it shares with the last).
 template <typename PointFn>
 Vec3 OffsetAlong(Node& n, float ratio, int count, PointFn point) {
   const float x = std::clamp(ratio, 0.0f, 1.0f) * static_cast<float>(count);
   const int i = std::min(static_cast<int>(x), count - 1);
   if (i != n.cachedLeg) {
-    n.cachedLeg = i;
-    n.legFrom = point(i);
+    n.legFrom = i == n.cachedLeg + 1 && n.cachedLeg >= 0 ? n.legTo : point(i);
     n.legTo = point(i + 1);
+    n.cachedLeg = i;
   }
   return glm::mix(n.legFrom, n.legTo, x - static_cast<float>(i));
 }
@@ -115,7 +113,7 @@ Vec3 OffsetAlong(Node& n, float ratio, int count, PointFn point) {
 void WriteOffset(Node& n, Vec3 offset) {
   if (n.snapping) offset = glm::round(offset);
   if (n.property == Property::LocalRotation || n.property == Property::Rotation) {
-    WriteValue(n, Pack(ToQuat(n.start) * QuatFromEuler(offset)));
+    WriteValue(n, Pack(ToQuat(n.start) * EulerToQuat(offset)));
   } else {
     WriteValue(n, n.start + Vec4(offset, 0.0f));
   }
@@ -124,10 +122,11 @@ void WriteOffset(Node& n, Vec3 offset) {
 // --- paths: start plus the points, measured at `resolution` samples a segment ------
 
 Vec3 PathSegment(const Node& n, std::size_t s, float u) {
-  const auto& w = n.points;
+  const NodeCold& c = Cold(n);
+  const auto& w = c.points;
   const Vec3& p1 = w[s];
   const Vec3& p2 = w[s + 1];
-  if (n.pathType == PathType::Linear) return glm::mix(p1, p2, u);
+  if (c.pathType == PathType::Linear) return glm::mix(p1, p2, u);
   const Vec3& p0 = w[s > 0 ? s - 1 : s];
   const Vec3& p3 = w[std::min(s + 2, w.size() - 1)];
   const float u2 = u * u;
@@ -137,18 +136,21 @@ Vec3 PathSegment(const Node& n, std::size_t s, float u) {
 }
 
 int SamplesPerSegment(const Node& n) {
-  return n.pathType == PathType::Linear ? 1 : std::max(1, n.resolution);
+  const NodeCold& c = Cold(n);
+  return c.pathType == PathType::Linear ? 1 : std::max(1, c.resolution);
 }
 
 /// The point at `ratio` of the path's length (constant speed).
 Vec3 PathPoint(const Node& n, float ratio) {
-  if (n.points.size() < 2) return n.points.empty() ? Xyz(n.start) : n.points[0];
-  const float total = n.lengths.back();
+  const std::vector<Vec3>& points = Cold(n).points;
+  const std::vector<float>& lengths = Cold(n).lengths;
+  if (points.size() < 2) return points.empty() ? Xyz(n.start) : points[0];
+  const float total = lengths.back();
   const float d = std::clamp(ratio, 0.0f, 1.0f) * total;
-  const auto it = std::upper_bound(n.lengths.begin() + 1, n.lengths.end() - 1, d);
-  const std::size_t k = static_cast<std::size_t>(it - n.lengths.begin());  // 1 .. size-1
-  const float span = n.lengths[k] - n.lengths[k - 1];
-  const float frac = span > 0.0f ? std::clamp((d - n.lengths[k - 1]) / span, 0.0f, 1.0f) : 0.0f;
+  const auto it = std::upper_bound(lengths.begin() + 1, lengths.end() - 1, d);
+  const std::size_t k = static_cast<std::size_t>(it - lengths.begin());  // 1 .. size-1
+  const float span = lengths[k] - lengths[k - 1];
+  const float frac = span > 0.0f ? std::clamp((d - lengths[k - 1]) / span, 0.0f, 1.0f) : 0.0f;
   const auto samples = static_cast<std::size_t>(SamplesPerSegment(n));
   const std::size_t segment = (k - 1) / samples;
   const float u = (static_cast<float>((k - 1) % samples) + frac) / static_cast<float>(samples);
@@ -156,15 +158,16 @@ Vec3 PathPoint(const Node& n, float ratio) {
 }
 
 void MeasurePath(Node& n) {
-  n.lengths.clear();
-  n.lengths.push_back(0.0f);
-  if (n.points.size() < 2) return;
+  NodeCold& c = Cold(n);
+  c.lengths.clear();
+  c.lengths.push_back(0.0f);
+  if (c.points.size() < 2) return;
   const int samples = SamplesPerSegment(n);
-  Vec3 last = n.points[0];
-  for (std::size_t s = 0; s + 1 < n.points.size(); ++s) {
+  Vec3 last = c.points[0];
+  for (std::size_t s = 0; s + 1 < c.points.size(); ++s) {
     for (int j = 1; j <= samples; ++j) {
       const Vec3 p = PathSegment(n, s, static_cast<float>(j) / static_cast<float>(samples));
-      n.lengths.push_back(n.lengths.back() + glm::length(p - last));
+      c.lengths.push_back(c.lengths.back() + glm::length(p - last));
       last = p;
     }
   }
@@ -176,11 +179,11 @@ void StartupSpecial(Node& n) {
   n.start = ReadValue(n);
   switch (n.motion) {
     case Motion::Jump:
-      if (n.relative) n.end += n.start;
+      if (Cold(n).relative) n.end += n.start;
       n.change = n.end - n.start;
       break;
     case Motion::Shake: {
-      Random rng(n.seed, 0);
+      Random rng(Cold(n).seed, 0);
       n.change = Vec4(MaskedDirection(rng.OnUnitSphere(), AxisMask(n.aux)), 0.0f);
       break;
     }
@@ -188,9 +191,10 @@ void StartupSpecial(Node& n) {
       break;
     case Motion::Path: {
       const Vec3 start = Xyz(n.start);
-      if (n.relative)
-        for (Vec3& p : n.points) p += start;
-      n.points.insert(n.points.begin(), start);
+      NodeCold& c = Cold(n);
+      if (c.relative)
+        for (Vec3& p : c.points) p += start;
+      c.points.insert(c.points.begin(), start);
       MeasurePath(n);
       break;
     }
@@ -222,8 +226,9 @@ void ApplySpecial(Node& n, float ratio, int loop) {
       break;
     }
     case Motion::Path: {
-      if (n.points.empty()) break;
-      const Vec3 lap = n.points.back() - n.points.front();
+      const std::vector<Vec3>& points = Cold(n).points;
+      if (points.empty()) break;
+      const Vec3 lap = points.back() - points.front();
       const Vec3 p = PathPoint(n, ratio) + lap * k;
       WriteValue(n, Vec4(p, 0.0f));
       if (!n.orientToPath) break;
@@ -233,7 +238,7 @@ void ApplySpecial(Node& n, float ratio, int loop) {
       if (glm::length(dir) < 1e-6f) break;
       auto* t = static_cast<Transform*>(Object::Lookup(n.target));
       if (!t) break;
-      const Quat facing = LookRotation(dir, n.up);
+      const Quat facing = LookRotation(dir, Cold(n).up);
       if (n.property == Property::Position) t->SetRotation(facing);
       else t->SetLocalRotation(facing);
       break;
@@ -246,7 +251,7 @@ void ApplySpecial(Node& n, float ratio, int loop) {
 float SpecialDistance(const Node& n) {
   switch (n.motion) {
     case Motion::Jump: return glm::length(n.change);
-    case Motion::Path: return n.lengths.empty() ? 0.0f : n.lengths.back();
+    case Motion::Path: return Cold(n).lengths.empty() ? 0.0f : Cold(n).lengths.back();
     default: return 0.0f;
   }
 }
@@ -270,7 +275,7 @@ Made MakeShake(Transform& t, Property property, float duration, const Vec3& stre
   n.randomness = std::clamp(randomness, 0.0f, 180.0f);
   n.snapping = snapping;
   n.fadeOut = fadeOut;
-  n.seed = Random::Global().NextUInt();
+  Cold(n).seed = Random::Global().NextUInt();
   n.ease = Ease::Linear;
   return made;
 }
@@ -293,7 +298,7 @@ Made MakeRotate(Transform& t, Property property, const Vec3& endEuler, float dur
                         : mode == RotateMode::FastBeyond360 ? Motion::Euler
                                                             : Motion::LocalAdd;
   const Made made = NewTransformNode(t, property, motion, Vec4(endEuler, 0.0f), duration);
-  made.node().endIsEuler = mode == RotateMode::Fast;
+  Cold(made.node()).endIsEuler = mode == RotateMode::Fast;
   return made;
 }
 
@@ -308,13 +313,14 @@ Made MakePath(Transform& t, Property property, std::span<const Vec3> points, flo
               const PathOptions& options) {
   const Made made = NewTransformNode(t, property, Motion::Path, Vec4(0.0f), duration);
   Node& n = made.node();
-  n.pathType = options.type;
-  n.resolution = std::max(1, options.resolution);
+  NodeCold& c = Cold(n);
+  c.pathType = options.type;
+  c.resolution = std::max(1, options.resolution);
   n.orientToPath = options.orientToPath;
-  n.up = options.up;
-  n.points.reserve(points.size() + 1);
-  n.points.assign(points.begin(), points.end());
-  n.lengths.reserve((points.size() + 1) * static_cast<std::size_t>(n.resolution) + 1);
+  c.up = options.up;
+  c.points.reserve(points.size() + 1);
+  c.points.assign(points.begin(), points.end());
+  c.lengths.reserve((points.size() + 1) * static_cast<std::size_t>(c.resolution) + 1);
   return made;
 }
 
@@ -369,7 +375,7 @@ Tween Tweens::RotateLocal(Transform& t, const Quat& end, float duration) {
 Tween Tweens::LookAt(Transform& t, const Vec3& worldPoint, float duration, const Vec3& up) {
   const Made made = NewTransformNode(t, Property::Rotation, Motion::LookAt, Vec4(0.0f), duration);
   made.node().aux = worldPoint;
-  made.node().up = up;
+  Cold(made.node()).up = up;
   return MakeHandle(made);
 }
 

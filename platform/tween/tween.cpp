@@ -22,19 +22,19 @@ namespace {
 
 // --- engine state --------------------------------------------------------------
 
-constexpr std::uint32_t kChunkSize = 256;
-
 struct Entry {
   std::uint32_t index;
   std::uint32_t serial;
 };
 
 struct Engine {
-  std::vector<std::unique_ptr<Node[]>> chunks;
   std::uint32_t allocated = 0;
   std::vector<std::uint32_t> freeList;     // stack; lowest index on top
   std::vector<std::uint32_t> pendingFree;  // killed, freed once no call is running
   std::vector<Entry> lists[static_cast<int>(UpdateKind::Count)];
+  // Entries that stopped matching their record since the list was last
+  // compacted; while there are none the compaction is skipped.
+  int stale[static_cast<int>(UpdateKind::Count)] = {};
   std::uint32_t nextSerial = 1;
   int depth = 0;  // engine calls on the stack (callbacks run inside them)
   bool hooked = false;
@@ -47,13 +47,17 @@ constinit Engine gEngine;  // constant-initialised: no guard on the hot path
 Engine& E() { return gEngine; }
 
 void FlushFree();
+void ForgetLiveTarget();
 
 /// Marks an engine call on the stack; the outermost one frees killed records,
 /// so a record is never cleared while one of its callbacks runs.
 struct Scope {
   Scope() { ++E().depth; }
   ~Scope() {
-    if (--E().depth == 0) FlushFree();
+    if (--E().depth == 0) {
+      ForgetLiveTarget();
+      FlushFree();
+    }
   }
   Scope(const Scope&) = delete;
   Scope& operator=(const Scope&) = delete;
@@ -76,10 +80,10 @@ void EnsureHooks() {
 
 void AddChunk() {
   Engine& e = E();
-  e.chunks.push_back(std::make_unique<Node[]>(kChunkSize));
+  gChunks.push_back(std::make_unique<Chunk>());
   const std::uint32_t first = e.allocated;
   e.allocated += kChunkSize;
-  for (std::uint32_t i = 0; i < kChunkSize; ++i) e.chunks.back()[i].self = first + i;
+  for (std::uint32_t i = 0; i < kChunkSize; ++i) gChunks.back()->hot[i].self = first + i;
   for (std::uint32_t i = e.allocated; i > first; --i) e.freeList.push_back(i - 1);
 }
 
@@ -95,6 +99,7 @@ void Reserve(std::size_t total) {
 void ClearNode(Node& n) {
   const std::uint32_t self = n.self;
   const std::uint32_t generation = n.generation;
+  ColdAt(self) = NodeCold{};
   n = Node{};
   n.self = self;
   n.generation = generation;
@@ -113,15 +118,65 @@ bool Alive(const Node& n, std::uint32_t generation) {
   return n.alive && n.generation == generation;
 }
 
+/// Counts the list entry of `n` as stale (its record left the list).
+void Unlist(Node& n) {
+  if (n.listSerial == 0) return;
+  ++E().stale[static_cast<int>(n.updateKind)];
+  n.listSerial = 0;
+}
+
 void List(Node& n, std::uint32_t index) {
   Engine& e = E();
+  Unlist(n);
   n.listSerial = e.nextSerial++;
   if (e.nextSerial == 0) e.nextSerial = 1;
   e.lists[static_cast<int>(n.updateKind)].push_back({index, n.listSerial});
 }
 
+// --- live targets ----------------------------------------------------------------
+//
+// The update pass checks a record's target once and keeps the object it found
+// for that record's writes. Only user code (callbacks, getters, setters) can
+// destroy objects while the engine runs, so the kept object is forgotten
+// around any user code and when the outermost engine call returns.
+
+struct LiveTarget {
+  ObjectId id;  // no id: nothing kept
+  Object* object = nullptr;
+};
+
+constinit LiveTarget gLive;
+
+void ForgetLiveTarget() { gLive.id = ObjectId{}; }
+
+/// True when `n` has no target or its target lives; keeps the object found.
+/// Records in a row on one target (a sequence's tweens, a move and a scale
+/// on one object) look it up once.
+[[gnu::always_inline]] inline bool ResolveTarget(const Node& n) {
+  if (!n.target || n.target == gLive.id) return true;
+  Object* object = Object::Lookup(n.target);
+  if (!object) return false;
+  gLive = {n.target, object};
+  return true;
+}
+
+/// The object behind `n`'s target, or nullptr.
+[[gnu::always_inline]] inline Object* TargetObject(const Node& n) {
+  if (!n.target) return nullptr;
+  return n.target == gLive.id ? gLive.object : Object::Lookup(n.target);
+}
+
+/// Runs user code: the kept object is forgotten before and after, since the
+/// code may destroy objects or run the engine on other records.
+template <typename Fn>
+void RunUserCode(Fn&& fn) {
+  ForgetLiveTarget();
+  fn();
+  ForgetLiveTarget();
+}
+
 void Call(const std::function<void()>& fn) {
-  if (fn) fn();
+  if (fn) RunUserCode(fn);
 }
 
 /// Ends a record and its nested records; OnKill runs only for the record
@@ -129,11 +184,11 @@ void Call(const std::function<void()>& fn) {
 void KillNode(Node& n, bool fireOnKill) {
   if (!n.alive) return;
   n.alive = false;
-  n.listSerial = 0;
+  Unlist(n);
   if (++n.generation == 0) n.generation = 1;
   for (std::int32_t c = n.firstChild; c >= 0; c = NodeAt(c).nextSibling) KillNode(NodeAt(c), false);
   E().pendingFree.push_back(n.self);
-  if (fireOnKill) Call(n.onKill);
+  if (fireOnKill) Call(Cold(n).onKill);
 }
 
 void ResetEngine() {
@@ -147,18 +202,15 @@ void ResetEngine() {
   e.pendingFree.clear();
   for (std::uint32_t i = e.allocated; i > 0; --i) e.freeList.push_back(i - 1);
   for (auto& list : e.lists) list.clear();
+  for (auto& stale : e.stale) stale = 0;
+  ForgetLiveTarget();
   e.defaultEase = Ease::OutQuad;
   e.defaultAutoKill = true;
 }
 
 // --- values ------------------------------------------------------------------------
 
-Quat ToQuat(const Vec4& v) { return Quat(v.w, v.x, v.y, v.z); }
-Vec3 Xyz(const Vec4& v) { return Vec3(v.x, v.y, v.z); }
-
-Transform* TransformOf(const Node& n) {
-  return static_cast<Transform*>(Object::Lookup(n.target));
-}
+Transform* TransformOf(const Node& n) { return static_cast<Transform*>(TargetObject(n)); }
 
 bool IsTransformVector(Property p) {
   return p == Property::Position || p == Property::LocalPosition || p == Property::LocalScale;
@@ -169,37 +221,99 @@ int TotalLoops(const Node& n) { return n.loops < 0 ? -1 : std::max(1, n.loops); 
 /// Timeline length of a nested record: its delay and all its loops.
 float FullLength(const Node& n) { return n.delay + n.duration * static_cast<float>(TotalLoops(n)); }
 
+/// `v` on the axes in `mask`, `current` on the others.
+[[gnu::always_inline]] inline Vec3 Masked(const Vec4& v, const Vec3& current, std::uint8_t mask) {
+  if (mask == 0x7) return Xyz(v);
+  Vec3 out = current;
+  for (int i = 0; i < 3; ++i)
+    if (mask & (1u << i)) out[i] = v[i];
+  return out;
+}
+
+/// WriteValue, inlined into the frame pass.
+[[gnu::always_inline]] inline void Write(Node& n, const Vec4& value) {
+  if (n.property == Property::Custom) {
+    if (n.setter) RunUserCode([&] { n.setter(value); });
+    return;
+  }
+  Transform* t = TransformOf(n);
+  if (!t) return;
+  switch (n.property) {
+    case Property::Position:
+      if (n.axisMask == 0x7) {
+        t->SetPosition(Xyz(value));
+      } else {  // a root's world position is its local one: no matrix needed
+        t->SetPosition(Masked(value, t->parent() ? t->position() : t->localPosition(), n.axisMask));
+      }
+      break;
+    case Property::LocalPosition:
+      t->SetLocalPosition(Masked(value, t->localPosition(), n.axisMask));
+      break;
+    // Both setters normalise the rotation they store.
+    case Property::Rotation: t->SetRotation(ToQuat(value)); break;
+    case Property::LocalRotation: t->SetLocalRotation(ToQuat(value)); break;
+    case Property::LocalScale: t->SetLocalScale(Masked(value, t->localScale(), n.axisMask)); break;
+    default: break;
+  }
+}
+
 /// Eased progress of loop `loop` at `local` seconds into it.
-float Ratio(const Node& n, int loop, float local) {
+[[gnu::always_inline]] inline float Ratio(const Node& n, int loop, float local) {
   float t = n.duration > 0.0f ? local / n.duration : 1.0f;
   if (n.loopType == LoopType::Yoyo && (loop & 1)) t = 1.0f - t;
-  if (n.useCurve) return n.curve.Evaluate(t);
+  if (n.useCurve) return Cold(n).curve.Evaluate(t);
   return EaseValue(n.ease, t, n.easeParam, n.easePeriod);
+}
+
+/// Works out the slerp angle once; SlerpUnclamped does the same every call.
+void PrepareSlerp(Node& n) {
+  float cosTheta = glm::dot(ToQuat(n.start), ToQuat(n.end));
+  n.slerpSign = 1.0f;
+  if (cosTheta < 0.0f) {
+    n.slerpSign = -1.0f;
+    cosTheta = -cosTheta;
+  }
+  n.slerpNear = !(cosTheta <= 0.9995f);
+  n.slerpTheta = std::acos(std::min(cosTheta, 1.0f));
+  n.slerpSin = std::sin(n.slerpTheta);
+}
+
+/// SlerpUnclamped(start, end, t), with the angle prepared at start.
+Quat SlerpPrepared(const Node& n, float t) {
+  if (n.slerpNear) return SlerpUnclamped(ToQuat(n.start), ToQuat(n.end), t);
+  const float wa = std::sin((1.0f - t) * n.slerpTheta) / n.slerpSin;
+  const float wb = std::sin(t * n.slerpTheta) / n.slerpSin;
+  const Quat q = ToQuat(n.start) * wa + (ToQuat(n.end) * n.slerpSign) * wb;
+  const float len2 = glm::dot(q, q);
+  if (!(len2 > 0.0f) || !std::isfinite(len2)) return QuatIdentity();
+  return q * (1.0f / std::sqrt(len2));
 }
 
 /// Reads start values and settles lengths, once, when the delay is over.
 void Startup(Node& n) {
+  const NodeCold& c = Cold(n);
   switch (n.motion) {
     case Motion::None:
       break;
     case Motion::Lerp:
-      n.start = n.hasFrom ? n.from : ReadValue(n);
-      if (n.relative) n.end += n.start;
+      n.start = c.hasFrom ? c.from : ReadValue(n);
+      if (c.relative) n.end += n.start;
       if (IsTransformVector(n.property))
         for (int i = 0; i < 3; ++i)
           if (!(n.axisMask & (1u << i))) n.end[i] = n.start[i];
       n.change = n.end - n.start;
       break;
     case Motion::Slerp: {
-      n.start = n.hasFrom ? n.from : ReadValue(n);
-      Quat end = n.endIsEuler ? QuatFromEuler(Xyz(n.end)) : ToQuat(n.end);
-      if (n.relative) end = ToQuat(n.start) * end;
+      n.start = c.hasFrom ? c.from : ReadValue(n);
+      Quat end = c.endIsEuler ? QuatFromEuler(Xyz(n.end)) : ToQuat(n.end);
+      if (c.relative) end = ToQuat(n.start) * end;
       n.end = Pack(end);
+      PrepareSlerp(n);
       break;
     }
     case Motion::Euler:
-      n.start = n.hasFrom ? n.from : Pack(EulerFromQuat(ToQuat(ReadValue(n))));
-      if (n.relative) n.end += n.start;
+      n.start = c.hasFrom ? c.from : Pack(EulerFromQuat(ToQuat(ReadValue(n))));
+      if (c.relative) n.end += n.start;
       n.change = n.end - n.start;
       break;
     case Motion::LocalAdd:
@@ -210,8 +324,9 @@ void Startup(Node& n) {
       n.start = ReadValue(n);
       const Transform* t = TransformOf(n);
       const Vec3 eye = t ? t->position() : kVec3Zero;
-      n.end = Pack(LookRotation(n.aux - eye, n.up));
+      n.end = Pack(LookRotation(n.aux - eye, c.up));
       n.motion = Motion::Slerp;
+      PrepareSlerp(n);
       break;
     }
     case Motion::Jump:
@@ -221,7 +336,7 @@ void Startup(Node& n) {
       StartupSpecial(n);
       break;
   }
-  if (!n.speedBased) return;
+  if (!c.speedBased) return;
   float distance = 0.0f;
   switch (n.motion) {
     case Motion::Lerp:
@@ -243,35 +358,27 @@ Quat PowQuat(const Quat& q, float k) {
   return glm::angleAxis(angle * k, axis);
 }
 
+/// The rotation `k` whole turns (and a part) from start towards end
+/// (Incremental loops of a shortest-way rotation).
+[[gnu::noinline]] Quat SlerpTurns(const Node& n, float k) {
+  const Quat start = ToQuat(n.start);
+  return start * PowQuat(glm::inverse(start) * ToQuat(n.end), k);
+}
+
 /// Writes the value of loop `loop` at `local` seconds into it.
 void Apply(Node& n, int loop, float local) {
   if (n.motion == Motion::None) return;
   const float r = Ratio(n, loop, local);
   const float k = n.loopType == LoopType::Incremental ? static_cast<float>(loop) : 0.0f;
+  Vec4 v;
   switch (n.motion) {
-    case Motion::Lerp:
-      WriteValue(n, n.start + n.change * (r + k));
-      break;
-    case Motion::Slerp: {
-      const Quat start = ToQuat(n.start);
-      const Quat end = ToQuat(n.end);
-      if (k == 0.0f) {
-        WriteValue(n, Pack(SlerpUnclamped(start, end, r)));
-      } else {
-        WriteValue(n, Pack(start * PowQuat(glm::inverse(start) * end, k + r)));
-      }
-      break;
-    }
-    case Motion::Euler:
-      WriteValue(n, Pack(QuatFromEuler(Xyz(n.start + n.change * (r + k)))));
-      break;
-    case Motion::LocalAdd:
-      WriteValue(n, Pack(ToQuat(n.start) * QuatFromEuler(Xyz(n.change * (r + k)))));
-      break;
-    default:
-      ApplySpecial(n, r, loop);
-      break;
+    case Motion::Lerp: v = n.start + n.change * (r + k); break;
+    case Motion::Slerp: v = Pack(k == 0.0f ? SlerpPrepared(n, r) : SlerpTurns(n, k + r)); break;
+    case Motion::Euler: v = Pack(EulerToQuat(Xyz(n.start + n.change * (r + k)))); break;
+    case Motion::LocalAdd: v = Pack(ToQuat(n.start) * EulerToQuat(Xyz(n.change * (r + k)))); break;
+    default: ApplySpecial(n, r, loop); return;
   }
+  Write(n, v);
 }
 
 // --- timeline --------------------------------------------------------------------------
@@ -301,7 +408,7 @@ bool DriveChildren(Node& seq, float s) {
   while (i >= 0) {
     Node& c = NodeAt(i);
     const std::int32_t next = forward ? c.nextSibling : c.prevSibling;
-    if (TargetAlive(c)) {
+    if (ResolveTarget(c)) {
       const float local = s - c.startInParent;
       if (local < 0.0f) {
         if (c.started && c.time >= 0.0f) Rewind(c);
@@ -325,7 +432,7 @@ bool Advance(Node& n, float time) {
     if (time < n.delay) return true;
     n.started = true;
     if (n.kind == NodeKind::Tween) Startup(n);
-    Call(n.onStart);
+    Call(Cold(n).onStart);
     if (!Alive(n, generation)) return false;
   }
   const int loops = TotalLoops(n);
@@ -351,7 +458,7 @@ bool Advance(Node& n, float time) {
       if (!DriveChildren(n, loopEnd)) return false;
     }
     ++n.loopIndex;
-    Call(n.onStepComplete);
+    Call(Cold(n).onStepComplete);
     if (!Alive(n, generation)) return false;
     if (sequence && n.loopType != LoopType::Yoyo) {
       for (std::int32_t c = n.lastChild; c >= 0; c = NodeAt(c).prevSibling) Rewind(NodeAt(c));
@@ -364,16 +471,18 @@ bool Advance(Node& n, float time) {
   } else {
     Apply(n, loop, local);
   }
-  Call(n.onUpdate);
-  if (!Alive(n, generation)) return false;
+  if (n.hasOnUpdate) {
+    Call(Cold(n).onUpdate);
+    if (!Alive(n, generation)) return false;
+  }
   if (done && !n.complete) {
     n.complete = true;
     n.loopIndex = loops;
-    Call(n.onStepComplete);
+    Call(Cold(n).onStepComplete);
     if (!Alive(n, generation)) return false;
-    Call(n.onComplete);
+    Call(Cold(n).onComplete);
     if (!Alive(n, generation)) return false;
-    if (n.autoKill && n.parent < 0) KillNode(n, true);
+    if (Cold(n).autoKill && n.parent < 0) KillNode(n, true);
     return Alive(n, generation);
   }
   return true;
@@ -412,13 +521,17 @@ void RunPass(UpdateKind kind) {
     const Entry entry = list[i];
     Node& n = NodeAt(entry.index);
     if (!n.alive || n.listSerial != entry.serial || !n.playing || n.complete) continue;
-    if (!TargetAlive(n)) {
+    if (!ResolveTarget(n)) {
       KillNode(n, false);
       continue;
     }
     const float dt = (n.unscaled ? unscaled : scaled) * n.timeScale;
     Advance(n, n.time + dt);
   }
+  ForgetLiveTarget();
+  int& stale = e.stale[static_cast<int>(kind)];
+  if (stale == 0) return;
+  stale = 0;
   // Keep the entries still listed, in order (those added meanwhile included).
   std::size_t kept = 0;
   for (std::size_t i = 0; i < list.size(); ++i) {
@@ -448,7 +561,7 @@ void ForEachRoot(Fn&& fn) {
 
 // --- records (shared with transform_tweens.cpp) -------------------------------------------
 
-Node& NodeAt(std::uint32_t index) { return E().chunks[index / kChunkSize][index % kChunkSize]; }
+constinit std::vector<std::unique_ptr<Chunk>> gChunks;
 
 std::uint32_t NewNode(NodeKind kind, std::uint32_t* generation) {
   EnsureHooks();
@@ -461,7 +574,7 @@ std::uint32_t NewNode(NodeKind kind, std::uint32_t* generation) {
   n.kind = kind;
   n.ease = kind == NodeKind::Sequence ? Ease::Linear : e.defaultEase;
   n.easeParam = DefaultEaseParameter(n.ease);
-  n.autoKill = e.defaultAutoKill;
+  Cold(n).autoKill = e.defaultAutoKill;
   List(n, index);
   *generation = n.generation;
   return index;
@@ -472,7 +585,7 @@ bool TargetAlive(const Node& n) { return !n.target || Object::Lookup(n.target) !
 Vec4 ReadValue(const Node& n) {
   if (n.property == Property::Custom) {
     Vec4 v(0.0f);
-    if (n.getter) n.getter(v);
+    if (const Getter& getter = Cold(n).getter) RunUserCode([&] { getter(v); });
     return v;
   }
   const Transform* t = TransformOf(n);
@@ -487,28 +600,7 @@ Vec4 ReadValue(const Node& n) {
   }
 }
 
-void WriteValue(Node& n, const Vec4& value) {
-  if (n.property == Property::Custom) {
-    if (n.setter) n.setter(value);
-    return;
-  }
-  Transform* t = TransformOf(n);
-  if (!t) return;
-  Vec4 v = value;
-  if (IsTransformVector(n.property) && n.axisMask != 0x7) {
-    const Vec4 current = ReadValue(n);
-    for (int i = 0; i < 3; ++i)
-      if (!(n.axisMask & (1u << i))) v[i] = current[i];
-  }
-  switch (n.property) {
-    case Property::Position: t->SetPosition(Xyz(v)); break;
-    case Property::LocalPosition: t->SetLocalPosition(Xyz(v)); break;
-    case Property::Rotation: t->SetRotation(glm::normalize(ToQuat(v))); break;
-    case Property::LocalRotation: t->SetLocalRotation(glm::normalize(ToQuat(v))); break;
-    case Property::LocalScale: t->SetLocalScale(Xyz(v)); break;
-    default: break;
-  }
-}
+void WriteValue(Node& n, const Vec4& value) { Write(n, value); }
 
 std::uint32_t MakeCustom(const Vec4& end, bool isQuat, float duration, Getter getter,
                          Setter setter, std::uint32_t* generation) {
@@ -518,7 +610,7 @@ std::uint32_t MakeCustom(const Vec4& end, bool isQuat, float duration, Getter ge
   n.motion = isQuat ? Motion::Slerp : Motion::Lerp;
   n.end = end;
   n.duration = duration;
-  n.getter = std::move(getter);
+  Cold(n).getter = std::move(getter);
   n.setter = std::move(setter);
   return index;
 }
@@ -646,7 +738,7 @@ void TweenHandle::DoSetEase(Ease ease, float param, float period) {
 
 void TweenHandle::DoSetEaseCurve(const AnimationCurve& curve) {
   if (Node* n = Resolve(index_, generation_)) {
-    n->curve.keys.assign(curve.keys.begin(), curve.keys.end());
+    Cold(*n).curve.keys.assign(curve.keys.begin(), curve.keys.end());
     n->useCurve = true;
   }
 }
@@ -663,11 +755,11 @@ void TweenHandle::DoSetDelay(float seconds) {
 }
 
 void TweenHandle::DoSetRelative(bool relative) {
-  if (Node* n = Resolve(index_, generation_)) n->relative = relative;
+  if (Node* n = Resolve(index_, generation_)) Cold(*n).relative = relative;
 }
 
 void TweenHandle::DoSetSpeedBased(bool speedBased) {
-  if (Node* n = Resolve(index_, generation_)) n->speedBased = speedBased;
+  if (Node* n = Resolve(index_, generation_)) Cold(*n).speedBased = speedBased;
 }
 
 void TweenHandle::DoSetUpdate(UpdateKind kind, bool unscaled) {
@@ -675,8 +767,9 @@ void TweenHandle::DoSetUpdate(UpdateKind kind, bool unscaled) {
   if (!n) return;
   n->unscaled = unscaled;
   if (kind == n->updateKind || kind == UpdateKind::Count) return;
+  Unlist(*n);  // the old entry no longer matches
   n->updateKind = kind;
-  if (n->parent < 0) List(*n, index_);  // the old entry no longer matches
+  if (n->parent < 0) List(*n, index_);
 }
 
 void TweenHandle::DoSetUnscaled(bool unscaled) {
@@ -688,7 +781,7 @@ void TweenHandle::DoSetTimeScale(float scale) {
 }
 
 void TweenHandle::DoSetAutoKill(bool autoKill) {
-  if (Node* n = Resolve(index_, generation_)) n->autoKill = autoKill;
+  if (Node* n = Resolve(index_, generation_)) Cold(*n).autoKill = autoKill;
 }
 
 void TweenHandle::DoSetTarget(ObjectId target) {
@@ -699,11 +792,14 @@ void TweenHandle::DoSetCallback(CallbackSlot slot, std::function<void()> fn) {
   Node* n = Resolve(index_, generation_);
   if (!n) return;
   switch (slot) {
-    case CallbackSlot::Start: n->onStart = std::move(fn); break;
-    case CallbackSlot::Update: n->onUpdate = std::move(fn); break;
-    case CallbackSlot::StepComplete: n->onStepComplete = std::move(fn); break;
-    case CallbackSlot::Complete: n->onComplete = std::move(fn); break;
-    case CallbackSlot::Kill: n->onKill = std::move(fn); break;
+    case CallbackSlot::Start: Cold(*n).onStart = std::move(fn); break;
+    case CallbackSlot::Update:
+      n->hasOnUpdate = static_cast<bool>(fn);
+      Cold(*n).onUpdate = std::move(fn);
+      break;
+    case CallbackSlot::StepComplete: Cold(*n).onStepComplete = std::move(fn); break;
+    case CallbackSlot::Complete: Cold(*n).onComplete = std::move(fn); break;
+    case CallbackSlot::Kill: Cold(*n).onKill = std::move(fn); break;
   }
 }
 
@@ -730,8 +826,8 @@ Tween Tween::DoFrom(const Vec4& value, bool isVec3) {
     default:
       return *this;  // jumps, shakes, punches, paths and additive turns start where they are
   }
-  n->hasFrom = true;
-  n->from = v;
+  Cold(*n).hasFrom = true;
+  Cold(*n).from = v;
   if (TargetAlive(*n)) {
     WriteValue(*n, n->motion == Motion::Euler ? Pack(QuatFromEuler(Xyz(v))) : v);
   }
@@ -767,12 +863,12 @@ void Nest(std::uint32_t seqIndex, std::uint32_t seqGeneration, std::uint32_t chi
     log::Error("Tween sequence: endless loops inside a sequence play once");
     child->loops = 1;
   }
-  if (child->speedBased) {
+  if (Cold(*child).speedBased) {
     log::Error("Tween sequence: speed-based tweens inside a sequence take the value as seconds");
-    child->speedBased = false;
+    Cold(*child).speedBased = false;
   }
   at = std::max(0.0f, at);
-  child->listSerial = 0;  // leaves the update lists: the sequence drives it
+  Unlist(*child);  // leaves the update lists: the sequence drives it
   child->parent = static_cast<std::int32_t>(seqIndex);
   child->startInParent = at;
   // Keep the children ordered by start time; equal times keep insertion order.
@@ -786,12 +882,12 @@ void Nest(std::uint32_t seqIndex, std::uint32_t seqGeneration, std::uint32_t chi
   if (child->nextSibling >= 0) NodeAt(child->nextSibling).prevSibling = self;
   else seq->lastChild = self;
   seq->duration = std::max(seq->duration, at + FullLength(*child));
-  seq->seqLastInsert = at;
+  Cold(*seq).seqLastInsert = at;
 }
 
 std::uint32_t NewCallbackNode(std::function<void()> fn, std::uint32_t* generation) {
   const std::uint32_t index = NewNode(NodeKind::Tween, generation);
-  NodeAt(index).onComplete = std::move(fn);
+  ColdAt(index).onComplete = std::move(fn);
   return index;
 }
 
@@ -805,7 +901,7 @@ Sequence Sequence::Append(const TweenHandle& tween) {
 
 Sequence Sequence::Join(const TweenHandle& tween) {
   if (const Node* n = Resolve(index_, generation_))
-    Nest(index_, generation_, tween.index_, tween.generation_, n->seqLastInsert);
+    Nest(index_, generation_, tween.index_, tween.generation_, Cold(*n).seqLastInsert);
   return *this;
 }
 
@@ -827,7 +923,7 @@ Sequence Sequence::PrependInterval(float seconds) {
   for (std::int32_t c = n->firstChild; c >= 0; c = NodeAt(c).nextSibling)
     NodeAt(c).startInParent += seconds;
   n->duration += seconds;
-  n->seqLastInsert += seconds;
+  Cold(*n).seqLastInsert += seconds;
   return *this;
 }
 
@@ -840,9 +936,9 @@ Sequence Sequence::InsertCallback(float atSeconds, std::function<void()> fn) {
   if (!Resolve(index_, generation_)) return *this;
   std::uint32_t generation = 0;
   const std::uint32_t index = NewCallbackNode(std::move(fn), &generation);
-  const float lastInsert = NodeAt(index_).seqLastInsert;
+  const float lastInsert = ColdAt(index_).seqLastInsert;
   Nest(index_, generation_, index, generation, atSeconds);
-  NodeAt(index_).seqLastInsert = lastInsert;  // Join follows tweens, not callbacks
+  ColdAt(index_).seqLastInsert = lastInsert;  // Join follows tweens, not callbacks
   if (NodeAt(index).parent < 0) KillNode(NodeAt(index), false);
   return *this;
 }
@@ -944,7 +1040,7 @@ bool Tweens::IsTweening(ObjectId target) {
 void Tweens::ForEachPlaying(const std::function<void(Tween)>& fn) {
   Scope scope;
   ForEachRoot([&](std::uint32_t index, Node& n) {
-    if (n.alive && n.playing && !n.complete) fn(Tween(index, n.generation));
+    if (n.alive && n.playing && !n.complete) RunUserCode([&] { fn(Tween(index, n.generation)); });
   });
 }
 

@@ -37,6 +37,14 @@ TEST_F(MotionTest, RotationModes) {
        [](Transform& t) { return Tweens::Rotate(t, Vec3(0, 720, 0), 1.0f, RotateMode::FastBeyond360); }},
       {"beyond 360 later", {0, 0, 0}, 0.625f, QuatFromEuler({0, 90, 0}),
        [](Transform& t) { return Tweens::Rotate(t, Vec3(0, 720, 0), 1.0f, RotateMode::FastBeyond360); }},
+      {"beyond 360 on all three axes keeps yaw, pitch, roll order", {0, 0, 0}, 0.25f,
+       QuatFromEuler({22.5f, 180, -15}),
+       [](Transform& t) {
+         return Tweens::Rotate(t, Vec3(90, 720, -60), 1.0f, RotateMode::FastBeyond360);
+       }},
+      {"fast between tilted rotations", {30, 0, 0}, 0.5f,
+       SlerpUnclamped(QuatFromEuler({30, 0, 0}), QuatFromEuler({10, 120, 45}), 0.5f),
+       [](Transform& t) { return Tweens::RotateLocal(t, Vec3(10, 120, 45), 1.0f); }},
       {"local add turns about the local axis, incrementally", {30, 0, 0}, 1.25f,
        QuatFromEuler({30, 0, 0}) * QuatFromEuler({0, -90, 0}),
        [](Transform& t) {

@@ -235,6 +235,49 @@ TEST_F(TweenTest, DestroyedTargetEndsQuietly) {
   EXPECT_FALSE(move.IsActive());
 }
 
+TEST_F(TweenTest, TargetDestroyedByACallbackMidFrameIsNotWritten) {
+  // A move and a scale on one object run back to back; the move's OnUpdate
+  // destroys the object and then completes a sequence on it, so neither the
+  // sequence nor the scale, later in the same frame, may touch it (under ASan
+  // a write into the freed transform would fail).
+  SceneObject& object = world.Create("Doomed");
+  Transform& t = object.transform();
+  int scaleUpdates = 0;
+  Sequence seq = Tweens::NewSequence().Append(Tweens::MoveLocal(t, {0, 1, 0}, 1.0f));
+  seq.Pause();
+  Tween move = Tweens::Move(t, {1, 0, 0}, 1.0f).OnUpdate([&] {
+    DestroyNow(&object);
+    seq.Complete();
+  });
+  Tween scale = Tweens::Scale(t, 2.0f, 1.0f).OnUpdate([&] { ++scaleUpdates; });
+  world.Frame();
+  world.Frame();
+  EXPECT_FALSE(move.IsActive());
+  EXPECT_FALSE(scale.IsActive());
+  EXPECT_EQ(scaleUpdates, 0);
+}
+
+TEST_F(TweenTest, TargetDestroyedAfterANestedEngineCallIsNotWritten) {
+  // A callback completes a sequence on an object (the engine runs inside the
+  // callback) and then destroys the object; a tween on it later in the frame
+  // must see it gone.
+  SceneObject& object = world.Create("Doomed");
+  Transform& t = object.transform();
+  Sequence seq = Tweens::NewSequence().Append(Tweens::MoveLocal(t, {0, 1, 0}, 1.0f));
+  bool done = false;
+  FloatTo(1.0f, 1.0f).OnUpdate([&] {
+    if (done) return;
+    done = true;
+    seq.Complete();
+    DestroyNow(&object);
+  });
+  Tween move = Tweens::Move(t, {1, 0, 0}, 1.0f);
+  world.Frame();
+  world.Frame();
+  EXPECT_TRUE(done);
+  EXPECT_FALSE(move.IsActive());
+}
+
 TEST_F(TweenTest, HandlesReadEmptyOnceTheRecordIsReused) {
   Tween first = FloatTo(1.0f, 0.1f);
   world.Simulate(0.25f);
