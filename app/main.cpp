@@ -9,6 +9,7 @@
 #include "app/scenes.h"
 #include "app/script_commands.h"
 #include "platform/ads/local_ads.h"
+#include "platform/assets/resources.h"
 #include "platform/analytics/analytics.h"
 #include "platform/engine/script.h"
 #include "platform/input/input.h"
@@ -20,6 +21,7 @@
 #include "platform/scene/scene.h"
 #include "platform/time/frame_loop.h"
 #include "platform/time/time.h"
+#include "platform/ui/ui_script.h"
 
 namespace {
 
@@ -170,6 +172,7 @@ int main(int argc, char** argv) {
   // The command line has already checked the policy name.
   UseLocalAds({.policy = ParseAdPolicy(options->ads).value_or(AdPolicy::Fill)});
   knifeline::RegisterAppScriptCommands();
+  RegisterUiScriptCommands();
   knifeline::RegisterScenes();
 
   Run run;
@@ -185,6 +188,7 @@ int main(int argc, char** argv) {
   SceneManager::BroadcastApplicationQuit();
   Analytics::Flush();
   FrameLoop::ResetAll();
+  Resources::ClearCache();
   Renderer::Shutdown();
   return code;
 }

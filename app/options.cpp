@@ -5,6 +5,7 @@
 
 #include "app/script_commands.h"
 #include "platform/engine/script.h"
+#include "platform/ui/ui_script.h"
 
 namespace knifeline {
 namespace {
@@ -140,6 +141,7 @@ std::string HelpText() {
       "Script commands:\n";
   platform::RegisterCoreScriptCommands();
   RegisterAppScriptCommands();
+  platform::RegisterUiScriptCommands();
   for (const std::string& usage : platform::ScriptCommands::Usage()) text += "  " + usage + "\n";
   return text;
 }

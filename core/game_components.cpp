@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "core/user.h"
 #include "platform/assets/component_registry.h"
+#include "platform/engine/state_report.h"
 #include "progression/ui_leagues_progress.h"
 #include "stages/stage.h"
 #include "stages/stage_manager.h"
@@ -22,4 +23,32 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<UIManager>("UIManager");
   ComponentRegistry::Register<UIGame>("UIGame");
   ComponentRegistry::Register<UILeaguesProgress>("UILeaguesProgress");
+
+  // What a script's `state` line shows of the game.
+  platform::StateReport::Add("game", [](nlohmann::json& out) {
+    User* user = User::instance;
+    if (!user) {
+      out["user"] = nullptr;
+      return;
+    }
+    out["gameIsRunning"] = user->gameIsRunning;
+    out["currentStage"] = user->currentStage;
+    out["moneys"] = user->moneys;
+    out["secondoryMoneys"] = user->secondoryMoneys;
+    out["collectedKeys"] = user->collectedKeys;
+    out["totalLevelsStarted"] = user->totalLevelsStarted;
+    out["nickname"] = user->nickname;
+    if (user->UIManager && user->UIManager->leaguesProgress) {
+      out["league"] = user->UIManager->leaguesProgress->league;
+      out["levelInLeague"] = user->UIManager->leaguesProgress->level;
+    }
+    if (StageManager* stages = user->stageManager.Get()) {
+      out["stage"] = stages->currentStage ? stages->currentStage->sceneObject().name() : "";
+      out["stageNumber"] = stages->currentStageData.stageNumber;
+      const int pack = stages->currentPackID;
+      out["pack"] = pack >= 0 && pack < static_cast<int>(stages->stagesPacks.size())
+                        ? stages->stagesPacks[static_cast<std::size_t>(pack)].name
+                        : "";
+    }
+  });
 }

@@ -7,9 +7,11 @@ std::uint64_t& NextId() {
   static std::uint64_t next = 1;
   return next;
 }
+// Never destroyed: cached meshes and textures may be released while the
+// process's other statics are torn down at exit.
 std::vector<std::uint64_t>& Released() {
-  static std::vector<std::uint64_t> released;
-  return released;
+  static auto* released = new std::vector<std::uint64_t>;
+  return *released;
 }
 
 }  // namespace
