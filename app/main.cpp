@@ -9,7 +9,9 @@
 #include "app/scenes.h"
 #include "app/script_commands.h"
 #include "platform/ads/local_ads.h"
+#include "platform/ads/ui_ad_view.h"
 #include "platform/assets/resources.h"
+#include "platform/components/engine_components.h"
 #include "platform/analytics/analytics.h"
 #include "platform/engine/script.h"
 #include "platform/input/input.h"
@@ -21,6 +23,8 @@
 #include "platform/scene/scene.h"
 #include "platform/time/frame_loop.h"
 #include "platform/time/time.h"
+#include "platform/ui/render_ui_painter.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/ui_script.h"
 
 namespace {
@@ -89,6 +93,7 @@ int RunHeadless(const Options& options, Run& run) {
     Renderer::UseNullBackend(kScreen);
   }
   Input::SetScreenSize(kScreen.x, kScreen.y);
+  UseRenderUiPainter();
   if (!StartScene(options)) return 2;
 
   for (;;) {
@@ -123,7 +128,11 @@ int RunWindowed(const Options& options, Run& run) {
     return 1;
   }
   Input::SetScreenSize(window.size().x, window.size().y);
-  window.AddEventListener([](const SDL_Event& event) { Input::HandleEvent(event); });
+  UseRenderUiPainter();
+  window.AddEventListener([](const SDL_Event& event) {
+    Input::HandleEvent(event);
+    EventSystem::HandleEvent(event);  // text typed into input fields
+  });
   window.onPause.push_back([](bool paused) { SceneManager::BroadcastApplicationPause(paused); });
   window.onResize.push_back([](IVec2 logical, IVec2 drawable) {
     Renderer::Resize(logical, drawable);
@@ -170,7 +179,8 @@ int main(int argc, char** argv) {
   Prefs::Open(dataDir);
   Analytics::SetDataDir(dataDir);
   // The command line has already checked the policy name.
-  UseLocalAds({.policy = ParseAdPolicy(options->ads).value_or(AdPolicy::Fill)});
+  UseLocalAds({.policy = ParseAdPolicy(options->ads).value_or(AdPolicy::Fill)}, std::make_unique<UiAdView>());
+  RegisterEngineComponents();
   knifeline::RegisterAppScriptCommands();
   RegisterUiScriptCommands();
   knifeline::RegisterScenes();

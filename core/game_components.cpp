@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "core/user.h"
 #include "platform/assets/component_registry.h"
+#include "platform/components/engine_components.h"
 #include "platform/engine/state_report.h"
 #include "progression/ui_leagues_progress.h"
 #include "stages/stage.h"
@@ -16,6 +17,7 @@ void RegisterGameComponents() {
   static bool done = false;
   if (done) return;
   done = true;
+  platform::RegisterEngineComponents();
   HyperCasual::Core::Settings::RegisterLoader();
   ComponentRegistry::Register<User>("User");
   ComponentRegistry::Register<Stage>("Stage");

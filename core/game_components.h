@@ -4,4 +4,5 @@
 // that nothing else uses would never run.
 #pragma once
 
+/// Registers the engine's components too.
 void RegisterGameComponents();

@@ -43,18 +43,18 @@ Text& Balance(UiBuilder& ui, RectTransform& parent, UiIcon icon, Vec2 offset) {
 }
 
 void BuildLeagueBar(UiBuilder& ui, RectTransform& menu, UIManager& manager) {
-  RectTransform& bar = ui.Element(menu, "LeaguesProgress", {1000, 300}, {0.5f, 1}, {0, -470});
+  RectTransform& bar = ui.Element(menu, "LeaguesProgress", {1000, 300}, {0.5f, 1}, {0, -640});
   auto& league = bar.sceneObject().AddComponent<UILeaguesProgress>();
   ui.Panel(bar, "Back", 60, {1000, 250}, {0.5f, 0.5f}, {0, -20}, UiBuilder::Hex(kInk, 0.5f));
-  league.levelText = ui.Label(bar, "Caption", "LEVEL 1", 76, {700, 100}, {0.5f, 1}, {0, 20},
+  league.levelText = ui.Label(bar, "Caption", "LEVEL 1", 72, {700, 100}, {0.5f, 1}, {0, -40},
                               UiBuilder::Hex(kGold), Text::Effect::Outline);
 
   const auto& emblems = LeagueEmblems::All();
   league.stageSkins = emblems;
-  league.currentSkin = ui.Picture(bar, "CurrentLeague", emblems[0], {150, 150}, {0, 0.5f}, {40, -20});
-  league.nextSkin = ui.Picture(bar, "NextLeague", emblems[1], {150, 150}, {1, 0.5f}, {-40, -20});
+  league.currentSkin = ui.Picture(bar, "CurrentLeague", emblems[0], {150, 150}, {0, 0.5f}, {80, -30});
+  league.nextSkin = ui.Picture(bar, "NextLeague", emblems[1], {150, 150}, {1, 0.5f}, {-80, -30});
 
-  RectTransform& row = ui.Element(bar, "Points", {640, 60}, {0.5f, 0.5f}, {0, -20});
+  RectTransform& row = ui.Element(bar, "Points", {640, 60}, {0.5f, 0.5f}, {0, -45});
   auto& layout = row.sceneObject().AddComponent<HorizontalLayoutGroup>();
   layout.spacing = 6;
   layout.childAlignment = TextAnchor::MiddleCenter;
@@ -71,7 +71,7 @@ void BuildLeagueBar(UiBuilder& ui, RectTransform& menu, UIManager& manager) {
   // Key markers along the bottom of the bar: after 5, 10 and 14 stages.
   for (int k = 0; k < 3; ++k)
     league.keysDone.emplace_back(
-        &ui.Icon(bar, UiIcon::Key, {70, 70}, {0.5f, 0}, {-90.0f + 90.0f * k, 30}));
+        &ui.Icon(bar, UiIcon::Key, {64, 64}, {0.5f, 0}, {-80.0f + 80.0f * k, 50}));
 
   // Label 0 marks a booster stage ahead on the bar.
   Image& booster = ui.Panel(bar, "BoosterLabel", 18, {70, 44}, {0.5f, 0.5f}, {0, 0}, UiBuilder::Hex(0xF97316));
@@ -95,7 +95,7 @@ Ref<UIManager> BuildGameInterface(Scene& scene, std::function<void()> onPlay) {
   RectTransform& money = ui.Stretch(root, "Money");
   manager.moneyText = money.sceneObject().AddComponent<CanvasGroup>();
   manager.coinsText = Balance(ui, money, UiIcon::Coin, {190, -90});
-  manager.rubiesText = Balance(ui, money, UiIcon::Ruby, {520, -90});
+  manager.rubiesText = Balance(ui, money, UiIcon::Ruby, {570, -90});
   manager.coinsIcon = money.transform().GetChild(0).sceneObject().GetComponentInChildren<Image>();
 
   // --- start menu ------------------------------------------------------------
@@ -112,7 +112,7 @@ Ref<UIManager> BuildGameInterface(Scene& scene, std::function<void()> onPlay) {
   });
   manager.settingsButton = settingsButton;
 
-  ui.Label(menu, "Title", "KNIFELINE", 150, {1000, 190}, {0.5f, 1}, {0, -250}, UiBuilder::Hex(0xFFFFFF),
+  ui.Label(menu, "Title", "KNIFELINE", 140, {1000, 180}, {0.5f, 1}, {0, -330}, UiBuilder::Hex(0xFFFFFF),
            Text::Effect::Outline);
   BuildLeagueBar(ui, menu, manager);
 

@@ -8,8 +8,9 @@
 // (the card; pressing it is a click on the advertisement), "AdCloseButton"
 // (shows the seconds left while the countdown runs, then the ✕) and
 // "AdBanner" (the strip).
-// HeadlessAdView keeps the same state without drawing, so tests and headless
-// runs can read what a player would see.
+// UiAdView (ui_ad_view.h) draws it with the interface toolkit. HeadlessAdView
+// keeps the same state without drawing, so tests and headless runs can read
+// what a player would see.
 // Use: LocalAdService owns its view; tests read it with service.view().
 // Does NOT: time anything (the service runs the countdown and tells the view),
 // or decide what a press means.

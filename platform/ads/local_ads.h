@@ -23,7 +23,8 @@
 // FrameLoop::ResetAll() returns the service to "not started" with no units,
 // no listeners and the policy's consent state.
 // Use:
-//   UseLocalAds({.policy = AdPolicy::Consent});  // app start-up (--ads POLICY)
+//   UseLocalAds({.policy = AdPolicy::Consent},   // app start-up (--ads POLICY);
+//               std::make_unique<UiAdView>());  // on screen (ui_ad_view.h)
 //   world.Simulate(1);                            // tests: time moves it on
 //   LocalAds()->PressClose();                     // as the player would
 // Script lines (registered by UseLocalAds): "ad close", "ad click",

@@ -30,6 +30,10 @@
 
 namespace platform {
 
+/// Parses the JSON text of a data file (// and /* */ comments allowed); the
+/// error names `file` and gives the line and column.
+Result<nlohmann::json> ParseJson(std::string_view text, const std::string& file);
+
 /// Reads JSON values into reflected fields. Subclasses decide what
 /// references mean. Errors are reported by throwing FieldReader::Failure
 /// internally; the public Read* calls turn them into a Status.

@@ -23,6 +23,7 @@ struct State {
   std::string root = KNIFELINE_SOURCE_DIR "/assets/Resources";
   std::map<const void*, Kind> kinds;
   std::map<std::pair<const void*, std::string>, std::shared_ptr<const void>, std::less<>> cache;
+  std::map<std::pair<const void*, std::string>, std::function<std::shared_ptr<const void>()>, std::less<>> builtIns;
   // Loads in progress, outermost first: a repeat is a cycle.
   std::vector<std::pair<const void*, std::string>> loading;
 };
@@ -43,6 +44,14 @@ const std::string& Resources::Root() { return GetState().root; }
 
 void Resources::RegisterUntyped(const void* kind, std::string kindName, std::string extension, UntypedLoader loader) {
   GetState().kinds[kind] = Kind{std::move(kindName), std::move(extension), std::move(loader)};
+}
+
+void Resources::AddBuiltInUntyped(const void* kind, std::string path,
+                                  std::function<std::shared_ptr<const void>()> make) {
+  State& s = GetState();
+  std::pair<const void*, std::string> key{kind, std::move(path)};
+  s.cache.erase(key);
+  s.builtIns[std::move(key)] = std::move(make);
 }
 
 std::string_view Resources::KindName(const void* kind) {
@@ -93,9 +102,15 @@ Result<std::shared_ptr<const void>> Resources::LoadUntyped(const void* kind, std
     return Error{"", "", fmt::format("{} files form a cycle: {}{}", k.name, chain, key.second)};
   }
 
-  AssetSource source{key.second, s.root + "/" + key.second + k.extension};
+  if (auto built = s.builtIns.find(key); built != s.builtIns.end()) {
+    std::shared_ptr<const void> asset = built->second();
+    s.cache.emplace(std::move(key), asset);
+    return asset;
+  }
+
+  AssetSource source{key.second, k.extension.empty() ? std::string() : s.root + "/" + key.second + k.extension};
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(source.file, ec))
+  if (!k.extension.empty() && !std::filesystem::is_regular_file(source.file, ec))
     return Error{"", "", fmt::format("no {} '{}' (file {} not found)", k.name, path, source.file)};
 
   s.loading.push_back(key);

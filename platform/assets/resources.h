@@ -5,9 +5,15 @@
 // extension (templates: ".prefab", built in; scene files: ".scene"; higher
 // layers register materials, meshes, sprites, clips...). A loaded asset stays
 // cached until ClearCache() or SetRoot().
+// Assets that are not files: a kind registered with an empty extension has a
+// loader that finds the asset itself (sprites by recipe name, clips by key);
+// no file is looked for. A built-in asset (AddBuiltIn: "Meshes/Box") is made
+// by a function and found before any file of its kind; built-ins stay
+// registered across ClearCache() and SetRoot().
 // Use:
 //   Resources::RegisterLoader<Material>("Material", ".mat", [](const AssetSource& s) { ... });
 //   Result<AssetRef<Template>> t = Resources::Load<Template>("Enemies/Grunt");
+//   Resources::AddBuiltIn<Mesh>("Meshes/Box", [] { return Primitives::Box(); });
 // Load logs its error; TryLoad only returns it (for loaders that load their
 // own dependencies and report one combined error).
 // Paths must stay inside the root: ".." segments and absolute paths are
@@ -29,7 +35,7 @@ namespace platform {
 /// What a loader is asked to load.
 struct AssetSource {
   std::string path;  ///< resource path, no extension
-  std::string file;  ///< full file path, extension included
+  std::string file;  ///< full file path, extension included (empty: a kind without files)
 };
 
 class Resources {
@@ -55,6 +61,16 @@ class Resources {
                     });
   }
 
+  /// Registers (or replaces) a built-in asset of type T at `path`: `make`
+  /// builds it on first load (and again after ClearCache). A loader for T
+  /// must be registered too (it names the kind and loads the other paths).
+  template <typename T>
+  static void AddBuiltIn(std::string path, std::function<std::shared_ptr<const T>()> make) {
+    AddBuiltInUntyped(AssetKindOf<T>(), std::move(path), [make = std::move(make)] {
+      return std::shared_ptr<const void>(make());
+    });
+  }
+
   /// Loads (or finds in the cache) the asset of type T at `path`; logs errors.
   template <typename T>
   static Result<AssetRef<T>> Load(std::string_view path) {
@@ -75,6 +91,7 @@ class Resources {
   /// the place that asked for it.
   static Result<std::shared_ptr<const void>> LoadUntyped(const void* kind, std::string_view path);
   static void RegisterUntyped(const void* kind, std::string kindName, std::string extension, UntypedLoader loader);
+  static void AddBuiltInUntyped(const void* kind, std::string path, std::function<std::shared_ptr<const void>()> make);
   /// The name a kind was registered under ("asset" when unknown).
   static std::string_view KindName(const void* kind);
 

@@ -385,7 +385,7 @@ Result<std::shared_ptr<const Template>> MakeTemplate(const json& document, std::
 
 }  // namespace
 
-// --- shared with scene files --------------------------------------------------
+// --- shared with scene files and data-file loaders -------------------------------
 
 Result<json> ParseJson(std::string_view text, const std::string& file) {
   try {

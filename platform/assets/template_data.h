@@ -16,6 +16,7 @@
 
 #include "platform/assets/component_registry.h"
 #include "platform/assets/field_copy.h"
+#include "platform/assets/field_json.h"
 #include "platform/assets/template.h"
 
 namespace platform {
@@ -50,8 +51,6 @@ struct Template::Impl {
 /// under a nameless node 0. `name` is the root's default name.
 Result<std::unique_ptr<Template::Impl>> CompileTemplate(const nlohmann::json& document, std::string file,
                                                         std::string name, bool sceneFile);
-/// Parses JSON text; the error gives the line and column.
-Result<nlohmann::json> ParseJson(std::string_view text, const std::string& file);
 
 /// Builds nodes[first..] into `scene` under `parent` (nodes whose parent
 /// comes before `first` go there), holding the lifecycle until all exist.

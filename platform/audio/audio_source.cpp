@@ -20,8 +20,10 @@ void AudioSource::OnDisable() {
   AudioOutput::Get().Unregister(*this);
 }
 
-void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
-  if (clip == clip_) return;
+void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) { SetClip(AssetRef<AudioClip>("", std::move(clip))); }
+
+void AudioSource::SetClip(AssetRef<AudioClip> clip) {
+  if (clip.get() == clip_.get()) return;
   if (main_) {
     StopOnDevice(*main_);
     main_.reset();
@@ -34,7 +36,18 @@ void AudioSource::SetPitch(float pitch) { pitch_ = std::max(pitch, 0.0f); }
 void AudioSource::SetVolume(float volume) { volume_ = std::clamp(volume, 0.0f, 1.0f); }
 void AudioSource::SetMute(bool mute) { mute_ = mute; }
 void AudioSource::SetOutputAudioMixerGroup(std::shared_ptr<AudioMixerGroup> group) {
-  group_ = std::move(group);
+  std::string name = group ? group->name() : std::string();
+  group_ = AssetRef<AudioMixerGroup>(std::move(name), std::move(group));
+}
+
+void AudioSource::Reflect(FieldVisitor& v) {
+  Field(v, "clip", clip_);
+  Field(v, "volume", volume_);
+  Field(v, "pitch", pitch_);
+  Field(v, "loop", loop_);
+  Field(v, "playOnAwake", playOnAwake_);
+  Field(v, "mute", mute_);
+  Field(v, "outputAudioMixerGroup", group_);
 }
 
 float AudioSource::EffectivePitch() const {
@@ -51,7 +64,7 @@ float AudioSource::time() const { return main_ ? static_cast<float>(main_->posit
 void AudioSource::Play() {
   if (!clip_ || !isActiveAndEnabled()) return;
   if (main_) StopOnDevice(*main_);
-  main_ = Voice{clip_, 0.0, 1.0f, 0};
+  main_ = Voice{Shared(clip_), 0.0, 1.0f, 0};
   StartOnDevice(*main_, loop_);
 }
 

@@ -12,6 +12,9 @@
 //   source.SetClip(clip); source.SetLoop(true); source.Play();
 //   source.PlayOneShot(hit, 0.7f);        // overlaps, ends by itself
 //   source.SetOutputAudioMixerGroup(mixer->FindGroup("Sounds"));
+// Stored fields: "clip" (a clip asset: "Effects/<key>" or "Music/<key>" of
+// ClipRegistry), "volume", "pitch", "loop", "playOnAwake", "mute",
+// "outputAudioMixerGroup" (a group of ClipRegistry's mixer by name: "Music").
 // A source plays only while it is active and enabled: Play on an inactive
 // source does nothing, and disabling or deactivating it stops everything.
 // Does NOT: position sounds in space (all sounds are heard flat), fade by
@@ -27,6 +30,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/scene/component.h"
+#include "platform/scene/reflect.h"
 
 namespace platform {
 
@@ -37,9 +41,10 @@ class AudioSource final : public Component {
 
   std::string_view TypeName() const override { return "AudioSource"; }
 
-  const std::shared_ptr<AudioClip>& clip() const { return clip_; }
+  std::shared_ptr<AudioClip> clip() const { return Shared(clip_); }
   /// A different clip stops the main clip (one-shots go on).
   void SetClip(std::shared_ptr<AudioClip> clip);
+  void SetClip(AssetRef<AudioClip> clip);
   bool loop() const { return loop_; }
   void SetLoop(bool loop);
   /// Multiplier, clamped at 0; 1 plays at the recorded speed.
@@ -53,7 +58,7 @@ class AudioSource final : public Component {
   /// Plays the clip when the source becomes active and enabled.
   bool playOnAwake() const { return playOnAwake_; }
   void SetPlayOnAwake(bool play) { playOnAwake_ = play; }
-  const std::shared_ptr<AudioMixerGroup>& outputAudioMixerGroup() const { return group_; }
+  std::shared_ptr<AudioMixerGroup> outputAudioMixerGroup() const { return Shared(group_); }
   /// Null: straight to the output.
   void SetOutputAudioMixerGroup(std::shared_ptr<AudioMixerGroup> group);
 
@@ -74,6 +79,8 @@ class AudioSource final : public Component {
   float EffectivePitch() const;
   /// Gain after mute, the mixer groups' decibels and the listener volume.
   float EffectiveVolume() const;
+
+  void Reflect(FieldVisitor& v) override;
 
  protected:
   void OnEnable() override;
@@ -97,8 +104,16 @@ class AudioSource final : public Component {
   /// Starts every voice again on a newly opened backend.
   void RestartOnDevice();
 
-  std::shared_ptr<AudioClip> clip_;
-  std::shared_ptr<AudioMixerGroup> group_;
+  // Clips and groups are held as assets so templates can name them; both
+  // are made as mutable objects by ClipRegistry, so handing them back
+  // without const is sound.
+  template <typename T>
+  static std::shared_ptr<T> Shared(const AssetRef<T>& ref) {
+    return std::const_pointer_cast<T>(ref.shared());
+  }
+
+  AssetRef<AudioClip> clip_;
+  AssetRef<AudioMixerGroup> group_;
   float pitch_ = 1.0f;
   float volume_ = 1.0f;
   bool loop_ = false;

@@ -15,6 +15,9 @@ class BoxCollider final : public Collider {
   const Vec3& size() const { return size_; }
   void SetSize(const Vec3& size);
 
+  /// Stored fields: Collider's and "size".
+  void Reflect(FieldVisitor& v) override;
+
  private:
   std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale) const override;
   float Volume(const Vec3& scale) const override;

@@ -23,6 +23,9 @@ class CapsuleCollider final : public Collider {
   Axis direction() const { return direction_; }
   void SetDirection(Axis axis);
 
+  /// Stored fields: Collider's, "radius", "height", "direction" ("X", "Y", "Z").
+  void Reflect(FieldVisitor& v) override;
+
  private:
   std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale) const override;
   float Volume(const Vec3& scale) const override;
@@ -30,5 +33,7 @@ class CapsuleCollider final : public Collider {
   float height_ = 2.0f;
   Axis direction_ = Axis::Y;
 };
+
+KNIFELINE_ENUM_NAMES(CapsuleCollider::Axis, "X", "Y", "Z")
 
 }  // namespace platform

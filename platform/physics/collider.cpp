@@ -5,6 +5,12 @@
 
 namespace platform {
 
+void Collider::Reflect(FieldVisitor& v) {
+  Field(v, "isTrigger", isTrigger_);
+  Field(v, "center", center_);
+  Field(v, "material", material_);
+}
+
 using detail::PhysicsWorld;
 
 Collider::Collider() : state_(std::make_unique<detail::ColliderState>()) {}

@@ -46,6 +46,9 @@ class Collider : public Component {
   /// (nullptr: static or not yet in the world).
   Rigidbody* attachedRigidbody() const;
 
+  /// Stored fields "isTrigger", "center", "material"; shapes add theirs.
+  void Reflect(FieldVisitor& v) override;
+
  protected:
   Collider();
   void OnEnable() override;

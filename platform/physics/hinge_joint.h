@@ -24,6 +24,9 @@ class HingeJoint final : public Joint {
   /// joint is not built.
   float angle() const;
 
+  /// Stored fields: Joint's, "useLimits", "minAngle", "maxAngle".
+  void Reflect(FieldVisitor& v) override;
+
  private:
   std::unique_ptr<btTypedConstraint> BuildConstraint(btRigidBody& a, btRigidBody* b, const btTransform& frameA,
                                                      const btTransform& frameB) const override;

@@ -32,6 +32,30 @@ void Joint::OnDestroy() {
   if (auto* world = PhysicsWorld::IfExists()) world->RemoveJoint(*this);
 }
 
+void Joint::Reflect(FieldVisitor& v) {
+  Field(v, "connectedBody", connectedBody_);
+  Field(v, "anchor", anchor_);
+  Field(v, "axis", axis_);
+  Field(v, "enableCollision", enableCollision_);
+  Field(v, "breakForce", breakForce_);
+  Field(v, "breakTorque", breakTorque_);
+}
+
+void HingeJoint::Reflect(FieldVisitor& v) {
+  Joint::Reflect(v);
+  Field(v, "useLimits", useLimits_);
+  Field(v, "minAngle", minAngle_);
+  Field(v, "maxAngle", maxAngle_);
+}
+
+void LimbJoint::Reflect(FieldVisitor& v) {
+  Joint::Reflect(v);
+  Field(v, "swingAxis", swingAxis_);
+  Field(v, "swingLimit1", swing1_);
+  Field(v, "swingLimit2", swing2_);
+  Field(v, "twistLimit", twist_);
+}
+
 void Joint::SettingsChanged() { state_->dirty = true; }
 
 void Joint::FramesChanged() {

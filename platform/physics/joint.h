@@ -57,6 +57,11 @@ class Joint : public Component {
   /// The anchor in world space (metres), on this object.
   Vec3 worldAnchor() const;
 
+  /// Stored fields: "connectedBody" (a Rigidbody of the same template, or
+  /// null for the world), "anchor", "axis", "enableCollision", "breakForce",
+  /// "breakTorque" (newtons, newton metres; leave them out for "never").
+  void Reflect(FieldVisitor& v) override;
+
  protected:
   Joint();
   void OnEnable() override;

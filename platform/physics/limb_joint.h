@@ -26,6 +26,10 @@ class LimbJoint final : public Joint {
   float twistLimit() const { return twist_; }    ///< degrees, either way
   void SetLimits(float swing1Degrees, float swing2Degrees, float twistDegrees);
 
+  /// Stored fields: Joint's, "swingAxis", "swingLimit1", "swingLimit2",
+  /// "twistLimit".
+  void Reflect(FieldVisitor& v) override;
+
  private:
   std::unique_ptr<btTypedConstraint> BuildConstraint(btRigidBody& a, btRigidBody* b, const btTransform& frameA,
                                                      const btTransform& frameB) const override;

@@ -25,6 +25,18 @@ Rigidbody::~Rigidbody() {
   if (auto* world = PhysicsWorld::IfExists()) world->RemoveBody(*this);
 }
 
+void Rigidbody::Reflect(FieldVisitor& v) {
+  Field(v, "mass", mass_);
+  Field(v, "drag", drag_);
+  Field(v, "angularDrag", angularDrag_);
+  Field(v, "useGravity", useGravity_);
+  Field(v, "isKinematic", isKinematic_);
+  Field(v, "constraints", constraints_);
+  Field(v, "collisionDetectionMode", ccd_);
+  Field(v, "sleepLinearThreshold", sleepLinear_);
+  Field(v, "sleepAngularThreshold", sleepAngular_);
+}
+
 void Rigidbody::OnEnable() { PhysicsWorld::Get().AddBody(*this); }
 
 void Rigidbody::OnDisable() {

@@ -26,6 +26,7 @@
 
 #include "platform/math/types.h"
 #include "platform/scene/component.h"
+#include "platform/scene/reflect.h"
 
 namespace platform {
 
@@ -56,6 +57,7 @@ enum RigidbodyConstraints : std::uint32_t {
 };
 
 enum class CollisionDetectionMode { Discrete, Continuous };
+KNIFELINE_ENUM_NAMES(CollisionDetectionMode, "Discrete", "Continuous")
 
 class Rigidbody final : public Component {
  public:
@@ -118,6 +120,11 @@ class Rigidbody final : public Component {
   float sleepLinearThreshold() const { return sleepLinear_; }
   float sleepAngularThreshold() const { return sleepAngular_; }
   void SetSleepThresholds(float linear, float angular);
+
+  /// Stored fields: "mass", "drag", "angularDrag", "useGravity",
+  /// "isKinematic", "constraints" (the bit flags above as a number),
+  /// "collisionDetectionMode", "sleepLinearThreshold", "sleepAngularThreshold".
+  void Reflect(FieldVisitor& v) override;
 
  protected:
   void OnEnable() override;

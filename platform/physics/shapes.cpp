@@ -108,39 +108,75 @@ float CapsuleCollider::Volume(const Vec3& scale) const {
   return glm::pi<float>() * r * r * (cylinder + 4.0f / 3.0f * r);
 }
 
+// --- stored fields --------------------------------------------------------------
+
+void BoxCollider::Reflect(FieldVisitor& v) {
+  Collider::Reflect(v);
+  Field(v, "size", size_);
+}
+
+void SphereCollider::Reflect(FieldVisitor& v) {
+  Collider::Reflect(v);
+  Field(v, "radius", radius_);
+}
+
+void CapsuleCollider::Reflect(FieldVisitor& v) {
+  Collider::Reflect(v);
+  Field(v, "radius", radius_);
+  Field(v, "height", height_);
+  Field(v, "direction", direction_);
+}
+
 // --- MeshCollider ---------------------------------------------------------------
 
 MeshCollider::MeshCollider() = default;
 MeshCollider::~MeshCollider() = default;
 
 bool MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<std::uint32_t> indices) {
+  auto mesh = std::make_shared<CollisionMesh>(CollisionMesh{std::move(vertices), std::move(indices)});
+  return SetMesh(AssetRef<CollisionMesh>("", std::move(mesh)));
+}
+
+bool MeshCollider::SetMesh(AssetRef<CollisionMesh> mesh) {
   const std::string& name = sceneObject().name();
+  const std::size_t vertexCount = mesh ? mesh->vertices.size() : 0;
+  const std::vector<std::uint32_t> none;
+  const std::vector<std::uint32_t>& indices = mesh ? mesh->indices : none;
   bool ok = indices.size() % 3 == 0;
   if (!ok) log::Error("MeshCollider on '{}': {} indices is not a whole number of triangles", name, indices.size());
   for (std::size_t i = 0; ok && i < indices.size(); ++i) {
-    if (indices[i] >= vertices.size()) {
-      log::Error("MeshCollider on '{}': index {} at {} is past the {} vertices", name, indices[i], i,
-                 vertices.size());
+    if (indices[i] >= vertexCount) {
+      log::Error("MeshCollider on '{}': index {} at {} is past the {} vertices", name, indices[i], i, vertexCount);
       ok = false;
     }
   }
-  if (ok) {
-    vertices_ = std::move(vertices);
-    indices_ = std::move(indices);
-  } else {
-    vertices_.clear();
-    indices_.clear();
-  }
+  mesh_ = ok ? std::move(mesh) : AssetRef<CollisionMesh>();
   ShapeChanged();
   return ok;
 }
 
+const std::vector<Vec3>& MeshCollider::vertices() const {
+  static const std::vector<Vec3> kNone;
+  return mesh_ ? mesh_->vertices : kNone;
+}
+
+const std::vector<std::uint32_t>& MeshCollider::indices() const {
+  static const std::vector<std::uint32_t> kNone;
+  return mesh_ ? mesh_->indices : kNone;
+}
+
+void MeshCollider::Reflect(FieldVisitor& v) {
+  Collider::Reflect(v);
+  Field(v, "mesh", mesh_);
+}
+
 std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vec3& scale) const {
-  if (indices_.empty()) return nullptr;
+  if (!mesh_ || mesh_->indices.empty()) return nullptr;
+  const CollisionMesh& source = *mesh_;
   auto mesh = std::make_unique<btTriangleMesh>(true, false);
-  auto at = [&](std::uint32_t i) { return ToBt(vertices_[i] * scale); };
-  for (std::size_t i = 0; i + 2 < indices_.size(); i += 3)
-    mesh->addTriangle(at(indices_[i]), at(indices_[i + 1]), at(indices_[i + 2]), false);
+  auto at = [&](std::uint32_t i) { return ToBt(source.vertices[i] * scale); };
+  for (std::size_t i = 0; i + 2 < source.indices.size(); i += 3)
+    mesh->addTriangle(at(source.indices[i]), at(source.indices[i + 1]), at(source.indices[i + 2]), false);
   return std::make_unique<OwnedMeshShape>(std::move(mesh));
 }
 

@@ -14,6 +14,9 @@ class SphereCollider final : public Collider {
   float radius() const { return radius_; }  ///< metres
   void SetRadius(float radius);
 
+  /// Stored fields: Collider's and "radius".
+  void Reflect(FieldVisitor& v) override;
+
  private:
   std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale) const override;
   float Volume(const Vec3& scale) const override;

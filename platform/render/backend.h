@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/math/types.h"
-#include "platform/render/image.h"
+#include "platform/render/image_data.h"
 
 namespace platform {
 
@@ -50,6 +50,8 @@ struct DrawItem {
   int subMesh = 0;
   const Material* material = nullptr;
   const Texture* texture = nullptr;  ///< interface items: the image drawn
+  bool clipped = false;              ///< interface items: drawn only inside `clip`
+  Vec4 clip{0.0f};                   ///< min x, min y, max x, max y in window units
   std::uint32_t first = 0;           ///< first instance, skin matrix or index
   std::uint32_t count = 0;           ///< instances, skin matrices or indices
   bool receiveShadows = true;
@@ -117,7 +119,7 @@ class RenderBackend {
   virtual IVec2 drawableSize() const = 0;
   virtual void Render(const FrameData& frame) = 0;
   /// The last frame's pixels (top row first).
-  virtual Image ReadPixels() = 0;
+  virtual ImageData ReadPixels() = 0;
   /// Shows the frame (windows swap buffers; off-screen backends do nothing).
   virtual void Present() {}
   virtual void Resize(IVec2 /*logical*/, IVec2 /*drawable*/) {}

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -204,8 +205,8 @@ class GLBackend final : public RenderBackend {
     setup_.swapBuffers();
   }
 
-  Image ReadPixels() override {
-    Image image;
+  ImageData ReadPixels() override {
+    ImageData image;
     image.width = size_.x;
     image.height = size_.y;
     image.pixels.resize(static_cast<std::size_t>(size_.x) * size_.y * 4);
@@ -421,7 +422,7 @@ class GLBackend final : public RenderBackend {
     if (!g.id) glGenTextures(1, &g.id);
     g.version = t.version();
     glBindTexture(GL_TEXTURE_2D, g.id);
-    const Image& image = t.image();
+    const ImageData& image = t.image();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Images are stored top row first; GL's first row is v = 0, so flip on upload.
     std::vector<std::uint8_t> rows(image.pixels.size());
@@ -670,12 +671,29 @@ class GLBackend final : public RenderBackend {
         glUniform2f(loc, static_cast<float>(logicalForInterface_.x > 0 ? logicalForInterface_.x : size_.x),
                     static_cast<float>(logicalForInterface_.y > 0 ? logicalForInterface_.y : size_.y));
       SetMaterialUniforms(*p, m, item.texture ? item.texture : Texture::White().get());
+      ScissorInterface(item);
       glDrawArrays(GL_TRIANGLES, static_cast<GLint>(item.first), static_cast<GLsizei>(item.count));
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
+  }
+
+  // A clipped item keeps the pixels whose centres lie inside its clip (window
+  // units scaled to the drawable); the others draw over the whole target.
+  void ScissorInterface(const DrawItem& item) {
+    if (!item.clipped) {
+      glScissor(0, 0, size_.x, size_.y);
+      return;
+    }
+    const Vec2 scale = Vec2(size_) / Vec2(logicalForInterface_.x > 0 ? logicalForInterface_ : size_);
+    const auto edge = [](float v) { return static_cast<int>(std::ceil(v - 0.5f)); };
+    const int x0 = std::clamp(edge(item.clip.x * scale.x), 0, size_.x);
+    const int y0 = std::clamp(edge(item.clip.y * scale.y), 0, size_.y);
+    const int x1 = std::clamp(edge(item.clip.z * scale.x), x0, size_.x);
+    const int y1 = std::clamp(edge(item.clip.w * scale.y), y0, size_.y);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
   }
 
   void Destroy() {

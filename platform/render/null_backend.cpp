@@ -45,8 +45,8 @@ class NullBackend final : public RenderBackend {
     for (const auto& v : frame.views)
       if (v.clearColor) clear_ = v.backgroundColor;
   }
-  Image ReadPixels() override {
-    Image image;
+  ImageData ReadPixels() override {
+    ImageData image;
     image.width = size_.x;
     image.height = size_.y;
     image.pixels.resize(static_cast<std::size_t>(size_.x) * size_.y * 4);

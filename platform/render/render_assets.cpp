@@ -1,19 +1,102 @@
-// Joins the renderer to the resource store and the template registry: the
-// material loader ("Materials/Enemy" → Materials/Enemy.mat) and the
-// component types templates may name. Built only with platform/assets.
+#include "platform/render/render_assets.h"
+
 #include "platform/assets/component_registry.h"
+#include "platform/assets/field_json.h"
 #include "platform/assets/resources.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/primitives.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/render/trail_renderer.h"
 
 namespace platform {
+namespace {
 
-bool RegisterRenderAssets() {
+enum class Primitive { Box, Sphere, Capsule, Cylinder, Cone, Plane, Torus, RoundedBox };
+KNIFELINE_ENUM_NAMES(Primitive, "Box", "Sphere", "Capsule", "Cylinder", "Cone", "Plane", "Torus", "RoundedBox")
+
+// A primitive and its sizes: what a mesh file holds.
+struct MeshRecipe {
+  Primitive primitive = Primitive::Box;
+  Vec3 size{1.0f};
+  float radius = 0.5f;
+  float height = 2.0f;
+  float tubeRadius = 0.2f;
+  int segments = 24;
+  int rings = 16;
+  int tubeSegments = 12;
+  int divisions = 1;
+  int cornerSegments = 3;
+  bool flatShaded = false;
+
+  void Reflect(FieldVisitor& v) {
+    Field(v, "primitive", primitive);
+    Field(v, "size", size);
+    Field(v, "radius", radius);
+    Field(v, "height", height);
+    Field(v, "tubeRadius", tubeRadius);
+    Field(v, "segments", segments);
+    Field(v, "rings", rings);
+    Field(v, "tubeSegments", tubeSegments);
+    Field(v, "divisions", divisions);
+    Field(v, "cornerSegments", cornerSegments);
+    Field(v, "flatShaded", flatShaded);
+  }
+};
+
+// The sizes Primitives uses when given none.
+MeshRecipe Defaults(Primitive primitive) {
+  MeshRecipe r;
+  r.primitive = primitive;
+  switch (primitive) {
+    case Primitive::Capsule: r.segments = 20; r.rings = 8; break;
+    case Primitive::Cone: r.height = 1.0f; break;
+    case Primitive::Plane: r.size = {10.0f, 0.0f, 10.0f}; break;
+    case Primitive::RoundedBox: r.radius = 0.1f; break;
+    default: break;
+  }
+  return r;
+}
+
+std::shared_ptr<Mesh> Build(const MeshRecipe& r) {
+  std::shared_ptr<Mesh> mesh;
+  switch (r.primitive) {
+    case Primitive::Box: mesh = Primitives::Box(r.size); break;
+    case Primitive::Sphere: mesh = Primitives::Sphere(r.radius, r.segments, r.rings); break;
+    case Primitive::Capsule: mesh = Primitives::Capsule(r.radius, r.height, r.segments, r.rings); break;
+    case Primitive::Cylinder: mesh = Primitives::Cylinder(r.radius, r.height, r.segments); break;
+    case Primitive::Cone: mesh = Primitives::Cone(r.radius, r.height, r.segments); break;
+    case Primitive::Plane: mesh = Primitives::Plane(Vec2(r.size.x, r.size.z), r.divisions); break;
+    case Primitive::Torus: mesh = Primitives::Torus(r.radius, r.tubeRadius, r.segments, r.tubeSegments); break;
+    case Primitive::RoundedBox: mesh = Primitives::RoundedBox(r.size, r.radius, r.cornerSegments); break;
+  }
+  if (r.flatShaded) mesh = Primitives::FlatShaded(*mesh);
+  return mesh;
+}
+
+Result<std::shared_ptr<const Mesh>> LoadMeshFile(const AssetSource& source) {
+  auto text = Resources::ReadFile(source.file);
+  if (!text) return text.error();
+  auto json = ParseJson(*text, source.file);
+  if (!json) return json.error();
+  // The primitive decides the defaults of the other keys: read it, then read
+  // everything again over that primitive's defaults.
+  FieldReader reader(source.file);
+  MeshRecipe recipe;
+  if (Status s = reader.ReadRecord(*json, recipe); !s) return s.error();
+  recipe = Defaults(recipe.primitive);
+  if (Status s = reader.ReadRecord(*json, recipe); !s) return s.error();
+  std::shared_ptr<Mesh> mesh = Build(recipe);
+  mesh->name = source.path;
+  return std::shared_ptr<const Mesh>(std::move(mesh));
+}
+
+}  // namespace
+
+bool RegisterRenderComponents() {
   static const bool done = [] {
     Resources::RegisterLoader<Material>(
         "Material", ".mat", [](const AssetSource& source) -> Result<std::shared_ptr<const Material>> {
@@ -24,6 +107,17 @@ bool RegisterRenderAssets() {
           (*material)->name = source.path;
           return std::shared_ptr<const Material>(*material);
         });
+    Resources::RegisterLoader<Mesh>("Mesh", ".mesh", LoadMeshFile);
+    const auto& names = KnifelineEnumNames(static_cast<const Primitive*>(nullptr)).entries;
+    for (const EnumEntry& entry : names) {
+      const std::string path = "Meshes/" + std::string(entry.name);
+      const Primitive primitive = static_cast<Primitive>(entry.value);
+      Resources::AddBuiltIn<Mesh>(path, [path, primitive] {
+        std::shared_ptr<Mesh> mesh = Build(Defaults(primitive));
+        mesh->name = path;
+        return std::shared_ptr<const Mesh>(std::move(mesh));
+      });
+    }
     ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
     ComponentRegistry::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     ComponentRegistry::Register<Camera>("Camera");
@@ -36,7 +130,7 @@ bool RegisterRenderAssets() {
 }
 
 namespace {
-[[maybe_unused]] const bool kRegistered = RegisterRenderAssets();
+[[maybe_unused]] const bool kRegistered = RegisterRenderComponents();
 }  // namespace
 
 }  // namespace platform

@@ -18,6 +18,9 @@
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/render/window.h"
+#ifdef KNIFELINE_RENDER_ASSETS
+#include "platform/render/render_assets.h"
+#endif
 #include "platform/scene/scene_object.h"
 #include "platform/time/frame_loop.h"
 #include "platform/time/time.h"
@@ -26,9 +29,8 @@ namespace platform {
 
 #ifdef KNIFELINE_RENDER_ASSETS
 // Keeps the resource-store registrations linked into every program that renders.
-bool RegisterRenderAssets();
 namespace {
-[[maybe_unused]] const bool kAssetsJoined = RegisterRenderAssets();
+[[maybe_unused]] const bool kAssetsJoined = RegisterRenderComponents();
 }  // namespace
 #endif
 
@@ -384,7 +386,12 @@ void Renderer::EnsureInstalled() {
   if (s.installed) return;
   s.installed = true;
   FrameLoop::AddHook(FramePhase::Render, [] {
-    if (!S().enabled) return;
+    if (!S().enabled) {
+      // Interface triangles are for one frame: a skipped frame drops them.
+      S().pendingVertices.clear();
+      S().pendingItems.clear();
+      return;
+    }
     RenderFrame();
     Present();
   });
@@ -463,26 +470,29 @@ void Renderer::RenderFrame() {
 }
 
 void Renderer::Present() { S().backend->Present(); }
-Image Renderer::CaptureFrame() { return S().backend->ReadPixels(); }
+ImageData Renderer::CaptureFrame() { return S().backend->ReadPixels(); }
 void Renderer::SetEnabled(bool enabled) { S().enabled = enabled; }
 const RenderStats& Renderer::stats() { return S().stats; }
 const FrameData& Renderer::lastFrame() { return S().frame; }
 
 void Renderer::SubmitInterface(const Texture* texture, std::span<const InterfaceVertex> triangles,
-                               const Material* material) {
+                               const Material* material, std::optional<Vec4> clip) {
   auto& s = S();
   if (triangles.empty()) return;
   DrawItem item;
   item.source = DrawItem::Source::Interface;
   item.texture = texture;
   item.material = material;
+  item.clipped = clip.has_value();
+  item.clip = clip.value_or(Vec4(0.0f));
   item.first = static_cast<std::uint32_t>(s.pendingVertices.size());
   item.count = static_cast<std::uint32_t>(triangles.size());
   s.pendingVertices.insert(s.pendingVertices.end(), triangles.begin(), triangles.end());
-  // Runs with the same image and material join the previous draw.
+  // Runs with the same image, material and clip join the previous draw.
   if (!s.pendingItems.empty()) {
     DrawItem& last = s.pendingItems.back();
-    if (last.texture == texture && last.material == material && last.first + last.count == item.first) {
+    if (last.texture == texture && last.material == material && last.clipped == item.clipped &&
+        last.clip == item.clip && last.first + last.count == item.first) {
       last.count += item.count;
       return;
     }

@@ -11,7 +11,7 @@
 //   Renderer::UseNullBackend({540, 960});            // tests, headless runs
 //   Renderer::UseOffscreenGL({540, 960}, &error);    // screenshots, no display needed
 //   Renderer::UseWindowGL(window, &error);           // the game's window
-//   ... frames run ...; Image shot = Renderer::CaptureFrame(); WritePng(shot, "shot.png");
+//   ... frames run ...; ImageData shot = Renderer::CaptureFrame(); WritePng(shot, "shot.png");
 // The frame-loop hook and a reset hook (interface quads, stats, RenderSettings)
 // are added on first use. Interface code submits quads each frame before the
 // render phase runs (its own Render hook with order < 0, or earlier phases).
@@ -20,12 +20,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "platform/math/types.h"
 #include "platform/render/backend.h"
-#include "platform/render/image.h"
+#include "platform/render/image_data.h"
 
 namespace platform {
 
@@ -66,7 +67,7 @@ class Renderer {
   /// Presents the last frame (window: swaps buffers).
   static void Present();
   /// The last frame drawn, RGBA, top row first; At() reads bottom-left pixels.
-  static Image CaptureFrame();
+  static ImageData CaptureFrame();
   /// When false the frame hook skips drawing (default true).
   static void SetEnabled(bool enabled);
 
@@ -75,9 +76,11 @@ class Renderer {
   static const FrameData& lastFrame();
 
   /// Interface triangles (three vertices each) for this frame, drawn over all
-  /// cameras in submission order; texture nullptr draws plain colour.
+  /// cameras in submission order; texture nullptr draws plain colour. With a
+  /// `clip` (min x, min y, max x, max y in window units) only the pixels
+  /// whose centres lie inside it are drawn.
   static void SubmitInterface(const Texture* texture, std::span<const InterfaceVertex> triangles,
-                              const Material* material = nullptr);
+                              const Material* material = nullptr, std::optional<Vec4> clip = std::nullopt);
 
   /// Adds the frame and reset hooks once; every renderer and camera calls it.
   static void EnsureInstalled();

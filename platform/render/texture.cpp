@@ -26,7 +26,7 @@ LibraryState& Lib() {
 }  // namespace
 
 std::shared_ptr<Texture> Texture::Solid(const Color& color, int size) {
-  Image image;
+  ImageData image;
   image.width = image.height = std::max(1, size);
   image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 4);
   for (std::size_t i = 0; i < image.pixels.size(); i += 4) {
@@ -41,7 +41,7 @@ std::shared_ptr<Texture> Texture::Solid(const Color& color, int size) {
 }
 
 std::shared_ptr<Texture> Texture::FromFile(const std::string& path) {
-  Image image = LoadImageFile(path);
+  ImageData image = LoadImageFile(path);
   if (image.empty()) return nullptr;
   auto texture = std::make_shared<Texture>(std::move(image));
   texture->name = std::filesystem::path(path).stem().string();
@@ -60,7 +60,7 @@ const std::shared_ptr<Texture>& Texture::White() {
 const std::shared_ptr<Texture>& Texture::SoftSpot() {
   static const std::shared_ptr<Texture> spot = [] {
     constexpr int kSize = 64;
-    Image image;
+    ImageData image;
     image.width = image.height = kSize;
     image.pixels.resize(kSize * kSize * 4);
     for (int y = 0; y < kSize; ++y) {

@@ -14,7 +14,7 @@
 
 #include "platform/math/types.h"
 #include "platform/render/gpu_resource.h"
-#include "platform/render/image.h"
+#include "platform/render/image_data.h"
 
 namespace platform {
 
@@ -24,7 +24,7 @@ class Texture : public GpuResource {
   enum class Wrap { Repeat, Clamp };
 
   Texture() = default;
-  explicit Texture(Image image) : image_(std::move(image)) {}
+  explicit Texture(ImageData image) : image_(std::move(image)) {}
 
   std::string name;
   Filter filter = Filter::Bilinear;
@@ -32,8 +32,8 @@ class Texture : public GpuResource {
 
   int width() const { return image_.width; }
   int height() const { return image_.height; }
-  const Image& image() const { return image_; }
-  void SetImage(Image image) { image_ = std::move(image); MarkChanged(); }
+  const ImageData& image() const { return image_; }
+  void SetImage(ImageData image) { image_ = std::move(image); MarkChanged(); }
 
   /// A texture of one colour (size x size pixels).
   static std::shared_ptr<Texture> Solid(const Color& color, int size = 1);
@@ -45,7 +45,7 @@ class Texture : public GpuResource {
   static const std::shared_ptr<Texture>& SoftSpot();
 
  private:
-  Image image_;
+  ImageData image_;
 };
 
 /// Textures by resource path ("Textures/Wood" → <root>/Textures/Wood.png),

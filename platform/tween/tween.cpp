@@ -365,14 +365,27 @@ Quat PowQuat(const Quat& q, float k) {
   return start * PowQuat(glm::inverse(start) * ToQuat(n.end), k);
 }
 
+/// Whole loops an Incremental record has added to its change.
+[[gnu::always_inline]] inline float LoopOffset(const Node& n, int loop) {
+  return n.loopType == LoopType::Incremental ? static_cast<float>(loop) : 0.0f;
+}
+
+/// A Lerp record's value in loop `loop` at `local` seconds into it.
+[[gnu::always_inline]] inline Vec4 LerpAt(const Node& n, int loop, float local) {
+  return n.start + n.change * (Ratio(n, loop, local) + LoopOffset(n, loop));
+}
+
 /// Writes the value of loop `loop` at `local` seconds into it.
 void Apply(Node& n, int loop, float local) {
   if (n.motion == Motion::None) return;
+  if (n.motion == Motion::Lerp) {
+    Write(n, LerpAt(n, loop, local));
+    return;
+  }
   const float r = Ratio(n, loop, local);
-  const float k = n.loopType == LoopType::Incremental ? static_cast<float>(loop) : 0.0f;
+  const float k = LoopOffset(n, loop);
   Vec4 v;
   switch (n.motion) {
-    case Motion::Lerp: v = n.start + n.change * (r + k); break;
     case Motion::Slerp: v = Pack(k == 0.0f ? SlerpPrepared(n, r) : SlerpTurns(n, k + r)); break;
     case Motion::Euler: v = Pack(EulerToQuat(Xyz(n.start + n.change * (r + k)))); break;
     case Motion::LocalAdd: v = Pack(ToQuat(n.start) * EulerToQuat(Xyz(n.change * (r + k)))); break;
@@ -384,6 +397,69 @@ void Apply(Node& n, int loop, float local) {
 // --- timeline --------------------------------------------------------------------------
 
 bool Advance(Node& n, float time);
+
+/// Where `time` (delay included) falls on a started record's timeline.
+struct Place {
+  int loop = 0;        // the loop it is in (the last one once done)
+  float local = 0.0f;  // seconds into that loop
+  bool done = false;   // past the end of the last loop
+};
+
+[[gnu::always_inline]] inline Place Locate(const Node& n, float time) {
+  const int loops = TotalLoops(n);
+  const float pos = std::max(0.0f, time - n.delay);
+  Place at;
+  at.done = loops > 0 && pos >= n.duration * static_cast<float>(loops);
+  if (at.done) {
+    at.loop = loops - 1;
+    at.local = n.duration;
+  } else if (n.duration > 0.0f) {
+    at.loop = static_cast<int>(pos / n.duration);
+    at.local = pos - static_cast<float>(at.loop) * n.duration;
+  }
+  return at;
+}
+
+bool DriveChildren(Node& seq, float s);
+
+/// A sequence's timeline time in loop `loop` at `local` seconds into it.
+[[gnu::always_inline]] inline float SequenceTime(const Node& n, int loop, float local) {
+  return std::clamp(Ratio(n, loop, local) * n.duration, 0.0f, n.duration);
+}
+
+/// Advance for the frames that make up most of a record's life: started and
+/// staying inside its loop, it writes its value (a sequence drives its
+/// children) and runs OnUpdate, nothing else. Starts, loop ends, completion
+/// and going back go through Advance; a Lerp, the common case, is written
+/// here without a call.
+//
+// Locate would divide to find the loop; here the loop is taken to be the one
+// the record is in, and kept only when `local` is clear of both loop ends by
+// more than the rounding of that division (2^-20 of the position against
+// its few ulps), so Locate would find the same loop and the same `local`.
+[[gnu::always_inline]] inline void Step(Node& n, float time) {
+  if (n.started) {
+    const int loops = TotalLoops(n);
+    const float pos = std::max(0.0f, time - n.delay);
+    const int loop = n.loopIndex;
+    const float local = pos - static_cast<float>(loop) * n.duration;
+    const float slack = pos * 0x1p-20f;
+    const bool done = loops > 0 && pos >= n.duration * static_cast<float>(loops);
+    if (!done && local >= slack && local + slack < n.duration) {
+      n.time = time;
+      if (n.kind == NodeKind::Sequence) {
+        if (!DriveChildren(n, SequenceTime(n, loop, local))) return;
+      } else if (n.motion == Motion::Lerp) {
+        Write(n, LerpAt(n, loop, local));
+      } else {
+        Apply(n, loop, local);
+      }
+      if (n.hasOnUpdate) Call(Cold(n).onUpdate);
+      return;
+    }
+  }
+  Advance(n, time);
+}
 
 /// Puts a record back at its start value, ready to be played again.
 void Rewind(Node& n) {
@@ -414,7 +490,7 @@ bool DriveChildren(Node& seq, float s) {
         if (c.started && c.time >= 0.0f) Rewind(c);
       } else {
         const float t = std::min(local, FullLength(c));
-        if (!(c.started && c.time == t)) Advance(c, t);
+        if (!(c.started && c.time == t)) Step(c, t);
       }
     }
     if (!Alive(seq, generation)) return false;
@@ -436,17 +512,10 @@ bool Advance(Node& n, float time) {
     if (!Alive(n, generation)) return false;
   }
   const int loops = TotalLoops(n);
-  const float pos = std::max(0.0f, time - n.delay);
-  const bool done = loops > 0 && pos >= n.duration * static_cast<float>(loops);
-  int loop = 0;
-  float local = 0.0f;
-  if (done) {
-    loop = loops - 1;
-    local = n.duration;
-  } else if (n.duration > 0.0f) {
-    loop = static_cast<int>(pos / n.duration);
-    local = pos - static_cast<float>(loop) * n.duration;
-  }
+  const Place at = Locate(n, time);
+  const bool done = at.done;
+  const int loop = at.loop;
+  const float local = at.local;
   const bool sequence = n.kind == NodeKind::Sequence;
   if (loop < n.loopIndex) {  // moved back: no callbacks on the way
     n.loopIndex = loop;
@@ -466,8 +535,7 @@ bool Advance(Node& n, float time) {
     }
   }
   if (sequence) {
-    const float s = std::clamp(Ratio(n, loop, local) * n.duration, 0.0f, n.duration);
-    if (!DriveChildren(n, s)) return false;
+    if (!DriveChildren(n, SequenceTime(n, loop, local))) return false;
   } else {
     Apply(n, loop, local);
   }
@@ -517,7 +585,13 @@ void RunPass(UpdateKind kind) {
   }
   auto& list = e.lists[static_cast<int>(kind)];
   const std::size_t count = list.size();
+  constexpr std::size_t kAhead = 4;  // records fetched ahead of the one updated
   for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) {
+      const Node& ahead = NodeAt(list[i + kAhead].index);
+      __builtin_prefetch(&ahead);
+      __builtin_prefetch(reinterpret_cast<const char*>(&ahead) + 64);
+    }
     const Entry entry = list[i];
     Node& n = NodeAt(entry.index);
     if (!n.alive || n.listSerial != entry.serial || !n.playing || n.complete) continue;
@@ -526,7 +600,7 @@ void RunPass(UpdateKind kind) {
       continue;
     }
     const float dt = (n.unscaled ? unscaled : scaled) * n.timeScale;
-    Advance(n, n.time + dt);
+    Step(n, n.time + dt);
   }
   ForgetLiveTarget();
   int& stale = e.stale[static_cast<int>(kind)];

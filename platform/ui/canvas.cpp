@@ -12,6 +12,14 @@
 
 namespace platform {
 
+void Canvas::Reflect(FieldVisitor& v) {
+  Field(v, "renderMode", renderMode_);
+  Field(v, "sortingOrder", sortingOrder_);
+  Field(v, "planeDistance", planeDistance_);
+  Field(v, "referenceResolution", referenceResolution_);
+  Field(v, "matchWidthOrHeight", match_);
+}
+
 void Canvas::OnCreate() {
   UiRenderer::EnsureInstalled();
   EnsureRectTransform(sceneObject());

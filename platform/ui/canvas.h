@@ -27,6 +27,7 @@
 
 #include "platform/math/types.h"
 #include "platform/scene/component.h"
+#include "platform/scene/reflect.h"
 #include "platform/scene/ref.h"
 #include "platform/ui/ui_camera.h"
 
@@ -76,6 +77,11 @@ class Canvas final : public Component {
   /// Window size in pixels (Input::screenSize()).
   static IVec2 ScreenSize();
 
+  /// Stored fields: "renderMode" ("ScreenSpaceOverlay", "ScreenSpaceCamera"),
+  /// "sortingOrder", "planeDistance", "referenceResolution",
+  /// "matchWidthOrHeight". The camera is set at run time (SetWorldCamera).
+  void Reflect(FieldVisitor& v) override;
+
  protected:
   void OnCreate() override;
   void OnEnable() override { Refresh(); }
@@ -88,5 +94,7 @@ class Canvas final : public Component {
   Vec2 referenceResolution_{1080.0f, 1920.0f};
   float match_ = 0.0f;
 };
+
+KNIFELINE_ENUM_NAMES(Canvas::RenderMode, "ScreenSpaceOverlay", "ScreenSpaceCamera")
 
 }  // namespace platform

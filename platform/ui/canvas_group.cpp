@@ -5,6 +5,12 @@
 
 namespace platform {
 
+void CanvasGroup::Reflect(FieldVisitor& v) {
+  Field(v, "alpha", alpha_);
+  Field(v, "interactable", interactable_);
+  Field(v, "blocksRaycasts", blocksRaycasts_);
+}
+
 void CanvasGroup::SetAlpha(float alpha) { alpha_ = Clamp01(alpha); }
 
 CanvasGroup::Effect CanvasGroup::Of(const SceneObject& object) {

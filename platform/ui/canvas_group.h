@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/scene/component.h"
+#include "platform/scene/reflect.h"
 
 namespace platform {
 
@@ -31,6 +32,9 @@ class CanvasGroup final : public Component {
     bool blocksRaycasts = true;
   };
   static Effect Of(const class SceneObject& object);
+
+  /// Stored fields: "alpha", "interactable", "blocksRaycasts".
+  void Reflect(FieldVisitor& v) override;
 
  private:
   float alpha_ = 1.0f;

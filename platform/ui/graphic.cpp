@@ -7,6 +7,11 @@
 
 namespace platform {
 
+void Graphic::Reflect(FieldVisitor& v) {
+  ColorField(v, "color", color_);
+  Field(v, "raycastTarget", raycastTarget_);
+}
+
 void Graphic::OnCreate() { EnsureRectTransform(sceneObject()); }
 
 Color Graphic::DrawColor() const {

@@ -14,6 +14,7 @@
 
 #include "platform/math/types.h"
 #include "platform/scene/component.h"
+#include "platform/scene/reflect.h"
 #include "platform/ui/ui_mesh.h"
 
 namespace platform {
@@ -44,6 +45,9 @@ class Graphic : public Component {
   virtual void BuildMesh(UiMesh& mesh) const = 0;
   /// The texture the triangles sample (nullptr: plain colour).
   virtual std::shared_ptr<const UiTexture> mainTexture() const { return nullptr; }
+
+  /// Stored fields: "color", "raycastTarget"; graphics add theirs.
+  void Reflect(FieldVisitor& v) override;
 
  protected:
   void OnCreate() override;

@@ -7,6 +7,14 @@
 
 namespace platform {
 
+void GridLayoutGroup::Reflect(FieldVisitor& v) {
+  LayoutGroup::Reflect(v);
+  Field(v, "cellSize", cellSize);
+  Field(v, "spacing", spacing);
+  Field(v, "constraint", constraint);
+  Field(v, "constraintCount", constraintCount);
+}
+
 int GridLayoutGroup::ColumnCount(int count) const {
   switch (constraint) {
     case Constraint::FixedColumnCount: return std::max(1, constraintCount);

@@ -26,10 +26,16 @@ class GridLayoutGroup final : public LayoutGroup {
   /// Columns used for `count` children in the current rect.
   int ColumnCount(int count) const;
 
+  /// Stored fields: LayoutGroup's, "cellSize", "spacing", "constraint"
+  /// ("Flexible", "FixedColumnCount", "FixedRowCount"), "constraintCount".
+  void Reflect(FieldVisitor& v) override;
+
  private:
   /// Size of the block of cells for `count` children; `columns` receives
   /// the columns used.
   Vec2 BlockSize(int count, int& columns) const;
 };
+
+KNIFELINE_ENUM_NAMES(GridLayoutGroup::Constraint, "Flexible", "FixedColumnCount", "FixedRowCount")
 
 }  // namespace platform

@@ -38,6 +38,18 @@ Vec2 EdgePoint(const UiRect& r, float angle) {
 
 void Image::SetFillAmount(float amount) { fillAmount_ = Clamp01(amount); }
 
+void Image::Reflect(FieldVisitor& v) {
+  Graphic::Reflect(v);
+  Field(v, "sprite", sprite_);
+  Field(v, "imageType", type_);  // "type" names the component in templates
+  Field(v, "fillMethod", fillMethod_);
+  Field(v, "fillOrigin", fillOrigin_);
+  Field(v, "fillClockwise", fillClockwise_);
+  Field(v, "fillAmount", fillAmount_);
+  Field(v, "preserveAspect", preserveAspect_);
+  Field(v, "fillCenter", fillCenter_);
+}
+
 void Image::SetNativeSize() {
   if (!sprite_) return;
   RectTransform& rt = rectTransform();

@@ -19,6 +19,7 @@
 
 #include <memory>
 
+#include "platform/scene/reflect.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/sprite.h"
 
@@ -29,8 +30,10 @@ class Image final : public Graphic {
   enum class Type { Simple, Sliced, Filled };
   enum class FillMethod { Horizontal, Vertical, Radial360 };
 
-  const std::shared_ptr<const Sprite>& sprite() const { return sprite_; }
-  void SetSprite(std::shared_ptr<const Sprite> sprite) { sprite_ = std::move(sprite); }
+  std::shared_ptr<const Sprite> sprite() const { return sprite_.shared(); }
+  void SetSprite(std::shared_ptr<const Sprite> sprite) { sprite_ = AssetRef<Sprite>("", std::move(sprite)); }
+  /// A sprite by resource path ("icon/coin": see RegisterUiComponents).
+  void SetSprite(AssetRef<Sprite> sprite) { sprite_ = std::move(sprite); }
   Type type() const { return type_; }
   void SetType(Type type) { type_ = type; }
   FillMethod fillMethod() const { return fillMethod_; }
@@ -53,6 +56,10 @@ class Image final : public Graphic {
   void BuildMesh(UiMesh& mesh) const override;
   std::shared_ptr<const UiTexture> mainTexture() const override;
 
+  /// Stored fields: Graphic's, "sprite", "imageType", "fillMethod", "fillOrigin",
+  /// "fillClockwise", "fillAmount", "preserveAspect", "fillCenter".
+  void Reflect(FieldVisitor& v) override;
+
  private:
   void BuildSimple(UiMesh& mesh, const UiRect& r, const Color& c) const;
   void BuildSliced(UiMesh& mesh, const UiRect& r, const Color& c) const;
@@ -60,7 +67,7 @@ class Image final : public Graphic {
   void BuildRadial(UiMesh& mesh, const UiRect& r, const Vec2& uvMin, const Vec2& uvMax,
                    const Color& c) const;
 
-  std::shared_ptr<const Sprite> sprite_;
+  AssetRef<Sprite> sprite_;
   Type type_ = Type::Simple;
   FillMethod fillMethod_ = FillMethod::Horizontal;
   int fillOrigin_ = 0;
@@ -69,5 +76,8 @@ class Image final : public Graphic {
   bool preserveAspect_ = false;
   bool fillCenter_ = true;
 };
+
+KNIFELINE_ENUM_NAMES(Image::Type, "Simple", "Sliced", "Filled")
+KNIFELINE_ENUM_NAMES(Image::FillMethod, "Horizontal", "Vertical", "Radial360")
 
 }  // namespace platform

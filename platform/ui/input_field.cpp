@@ -32,6 +32,21 @@ void InputField::Changed(std::u32string next, int caret, bool notify) {
   if (notify) onValueChanged.Invoke(text_);
 }
 
+void InputField::Reflect(FieldVisitor& v) {
+  Selectable::Reflect(v);
+  Field(v, "text", text_);
+  Field(v, "characterLimit", characterLimit_);
+  Field(v, "textComponent", textComponent_);
+  Field(v, "placeholder", placeholder_);
+  Field(v, "caretImage", caretImage_);
+}
+
+void InputField::OnCreate() {
+  Selectable::OnCreate();
+  text_ = utf8::Encode(Cut(utf8::Decode(text_)));
+  UpdateLabel();
+}
+
 void InputField::SetText(const std::string& text) {
   const std::u32string cps = utf8::Decode(text);
   Changed(cps, static_cast<int>(cps.size()), true);

@@ -71,7 +71,14 @@ class InputField final : public Selectable,
   /// Shows the text, placeholder and caret (the interface pass calls it).
   void UpdateLabel();
 
+  /// Stored fields: Selectable's, "text", "characterLimit", "textComponent",
+  /// "placeholder" (of the template), and "caretImage" (made on first use;
+  /// stored so a clone keeps its own caret).
+  void Reflect(FieldVisitor& v) override;
+
  protected:
+  /// Cuts the stored text to the limit and shows it.
+  void OnCreate() override;
   void OnDisable() override;
 
  private:

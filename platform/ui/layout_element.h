@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/scene/component.h"
+#include "platform/scene/reflect.h"
 
 namespace platform {
 
@@ -18,6 +19,12 @@ class LayoutElement final : public Component {
   bool ignoreLayout = false;
   float preferredWidth = -1.0f;   ///< reference pixels; < 0 unset
   float preferredHeight = -1.0f;  ///< reference pixels; < 0 unset
+
+  void Reflect(FieldVisitor& v) override {
+    Field(v, "ignoreLayout", ignoreLayout);
+    Field(v, "preferredWidth", preferredWidth);
+    Field(v, "preferredHeight", preferredHeight);
+  }
 };
 
 }  // namespace platform

@@ -7,6 +7,20 @@
 #include "platform/ui/rect_transform.h"
 
 namespace platform {
+void LayoutGroup::Reflect(FieldVisitor& v) {
+  Field(v, "padding", padding);
+  Field(v, "childAlignment", childAlignment);
+}
+
+void HorizontalOrVerticalLayoutGroup::Reflect(FieldVisitor& v) {
+  LayoutGroup::Reflect(v);
+  Field(v, "spacing", spacing);
+  Field(v, "childControlWidth", childControlWidth);
+  Field(v, "childControlHeight", childControlHeight);
+  Field(v, "childForceExpandWidth", childForceExpandWidth);
+  Field(v, "childForceExpandHeight", childForceExpandHeight);
+}
+
 void LayoutGroup::OnCreate() { EnsureRectTransform(sceneObject()); }
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {

@@ -18,6 +18,7 @@
 
 #include "platform/math/types.h"
 #include "platform/scene/component.h"
+#include "platform/scene/reflect.h"
 #include "platform/ui/text.h"
 
 namespace platform {
@@ -30,6 +31,12 @@ struct RectOffset {
   float right = 0.0f;
   float top = 0.0f;
   float bottom = 0.0f;
+  void Reflect(FieldVisitor& v) {
+    Field(v, "left", left);
+    Field(v, "right", right);
+    Field(v, "top", top);
+    Field(v, "bottom", bottom);
+  }
 };
 
 class LayoutGroup : public Component {
@@ -46,6 +53,10 @@ class LayoutGroup : public Component {
   std::vector<RectTransform*> LayoutChildren() const;
   /// What a child wants to be: LayoutElement, else its own group, else its size.
   static Vec2 PreferredSizeOf(const RectTransform& child);
+
+  /// Stored fields: "padding" {"left", "right", "top", "bottom"},
+  /// "childAlignment" (TextAnchor names); each kind adds its own.
+  void Reflect(FieldVisitor& v) override;
 
  protected:
   void OnCreate() override;
@@ -71,6 +82,10 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 
   void SetLayout() override;
   Vec2 preferredSize() const override;
+
+  /// Stored fields: LayoutGroup's, "spacing", "childControlWidth",
+  /// "childControlHeight", "childForceExpandWidth", "childForceExpandHeight".
+  void Reflect(FieldVisitor& v) override;
 
  protected:
   explicit HorizontalOrVerticalLayoutGroup(int axis) : axis_(axis) {}

@@ -10,6 +10,13 @@
 #include "platform/ui/rect_transform_utility.h"
 
 namespace platform {
+
+void PagedScrollView::Reflect(FieldVisitor& v) {
+  Field(v, "horizontal", horizontal);
+  Field(v, "snapSeconds", snapSeconds);
+  Field(v, "flickDistance", flickDistance);
+  Field(v, "content", content_);
+}
 namespace {
 std::vector<RectTransform*> Pages(const RectTransform& content) {
   std::vector<RectTransform*> pages;

@@ -54,6 +54,10 @@ class PagedScrollView final : public Component,
   void OnDrag(PointerEventData& data) override;
   void OnEndDrag(PointerEventData& data) override;
 
+  /// Stored fields: "horizontal", "snapSeconds", "flickDistance", "content"
+  /// (a rect of the template).
+  void Reflect(FieldVisitor& v) override;
+
  protected:
   void OnUpdate() override;
 

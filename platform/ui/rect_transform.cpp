@@ -8,6 +8,14 @@
 
 namespace platform {
 
+void RectTransform::Reflect(FieldVisitor& v) {
+  Field(v, "anchorMin", anchorMin_);
+  Field(v, "anchorMax", anchorMax_);
+  Field(v, "pivot", pivot_);
+  Field(v, "sizeDelta", sizeDelta_);
+  Field(v, "anchoredPosition", anchoredPosition_);
+}
+
 void RectTransform::SetAnchorMin(const Vec2& v) {
   anchorMin_ = v;
   Apply();

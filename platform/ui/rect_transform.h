@@ -29,6 +29,7 @@
 
 #include "platform/math/types.h"
 #include "platform/scene/component.h"
+#include "platform/scene/reflect.h"
 
 namespace platform {
 
@@ -105,6 +106,10 @@ class RectTransform final : public Component {
   /// Writes the Transform's local position from the rectangle; with `tree`
   /// every RectTransform below too.
   void Apply(bool tree = true);
+
+  /// Stored fields: "anchorMin", "anchorMax", "pivot", "sizeDelta",
+  /// "anchoredPosition".
+  void Reflect(FieldVisitor& v) override;
 
  protected:
   void OnCreate() override { Apply(); }

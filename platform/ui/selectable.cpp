@@ -7,9 +7,18 @@
 
 namespace platform {
 
+void Selectable::Reflect(FieldVisitor& v) {
+  Field(v, "interactable", interactable_);
+  Field(v, "transition", transition_);
+  Field(v, "colors", colors_);
+  Field(v, "pressedScale", pressedScale_);
+  Field(v, "targetGraphic", targetGraphic_);
+}
+
 void Selectable::OnCreate() {
   EnsureRectTransform(sceneObject());
   if (!targetGraphic_) targetGraphic_ = Ref<Graphic>(GetComponent<Graphic>());
+  UpdateVisuals();
 }
 
 void Selectable::OnDisable() { SetPressed(false); }

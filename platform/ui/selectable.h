@@ -28,6 +28,11 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
     Color normal{1.0f};
     Color pressed{0.78f, 0.78f, 0.78f, 1.0f};
     Color disabled{0.6f, 0.6f, 0.6f, 0.6f};
+    void Reflect(FieldVisitor& v) {
+      ColorField(v, "normal", normal);
+      ColorField(v, "pressed", pressed);
+      ColorField(v, "disabled", disabled);
+    }
   };
 
   bool interactable() const { return interactable_; }
@@ -52,6 +57,11 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   /// Applies the feedback for the current state.
   void UpdateVisuals();
 
+  /// Stored fields: "interactable", "transition" ("None", "ColorTint",
+  /// "Scale"), "colors" {"normal", "pressed", "disabled"}, "pressedScale",
+  /// "targetGraphic" (a Graphic of the template; default: the object's own).
+  void Reflect(FieldVisitor& v) override;
+
  protected:
   void OnCreate() override;
   void OnDisable() override;
@@ -67,5 +77,7 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   Ref<Graphic> targetGraphic_;
   bool scaled_ = false;  // the target is shrunk now
 };
+
+KNIFELINE_ENUM_NAMES(Selectable::Transition, "None", "ColorTint", "Scale")
 
 }  // namespace platform

@@ -17,6 +17,23 @@ bool Reversed(Slider::Direction d) {
 }
 }  // namespace
 
+void Slider::Reflect(FieldVisitor& v) {
+  Selectable::Reflect(v);
+  Field(v, "minValue", min_);
+  Field(v, "maxValue", max_);
+  Field(v, "wholeNumbers", wholeNumbers_);
+  Field(v, "value", value_);
+  Field(v, "direction", direction_);
+  Field(v, "fillRect", fillRect_);
+  Field(v, "handleRect", handleRect_);
+}
+
+void Slider::OnCreate() {
+  Selectable::OnCreate();
+  value_ = Constrain(value_);
+  UpdateRects();
+}
+
 float Slider::Constrain(float v) const {
   v = Clamp(v, std::min(min_, max_), std::max(min_, max_));
   return wholeNumbers_ ? std::round(v) : v;

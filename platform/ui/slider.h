@@ -46,6 +46,14 @@ class Slider final : public Selectable, public IDragHandler {
   void OnPointerDown(PointerEventData& data) override;
   void OnDrag(PointerEventData& data) override;
 
+  /// Stored fields: Selectable's, "minValue", "maxValue", "wholeNumbers",
+  /// "value", "direction", "fillRect", "handleRect" (rects of the template).
+  void Reflect(FieldVisitor& v) override;
+
+ protected:
+  /// Constrains the stored value and places the fill and handle.
+  void OnCreate() override;
+
  private:
   float Constrain(float v) const;
   void Set(float v, bool notify);
@@ -60,5 +68,7 @@ class Slider final : public Selectable, public IDragHandler {
   Ref<RectTransform> fillRect_;
   Ref<RectTransform> handleRect_;
 };
+
+KNIFELINE_ENUM_NAMES(Slider::Direction, "LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom")
 
 }  // namespace platform

@@ -17,6 +17,21 @@ Vec2 TextLayout::CaretPosition(int index) const {
   return {penX[n], lines.back().baseline};
 }
 
+void Text::Reflect(FieldVisitor& v) {
+  Graphic::Reflect(v);
+  Field(v, "text", text_);
+  Field(v, "fontSize", fontSize_);
+  Field(v, "alignment", alignment_);
+  Field(v, "wrap", wrap_);
+  Field(v, "lineSpacing", lineSpacing_);
+  Field(v, "bestFit", bestFit_);
+  Field(v, "minSize", minSize_);
+  Field(v, "maxSize", maxSize_);
+  Field(v, "effect", effect_);
+  ColorField(v, "effectColor", effectColor_);
+  Field(v, "effectDistance", effectDistance_);
+}
+
 void Text::OnCreate() {
   Graphic::OnCreate();
   if (!font_) font_ = Font::Default();

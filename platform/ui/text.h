@@ -103,6 +103,12 @@ class Text final : public Graphic {
   void BuildMesh(UiMesh& mesh) const override;
   std::shared_ptr<const UiTexture> mainTexture() const override;
 
+  /// Stored fields: Graphic's, "text", "fontSize", "alignment" (TextAnchor
+  /// names), "wrap", "lineSpacing", "bestFit", "minSize", "maxSize",
+  /// "effect" ("None", "Outline", "Shadow"), "effectColor", "effectDistance".
+  /// The font is the default one unless code sets another.
+  void Reflect(FieldVisitor& v) override;
+
  protected:
   void OnCreate() override;
 
@@ -123,5 +129,9 @@ class Text final : public Graphic {
   Color effectColor_{0.0f, 0.0f, 0.0f, 0.5f};
   Vec2 effectDistance_{3.0f, -3.0f};
 };
+
+KNIFELINE_ENUM_NAMES(TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                     "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight")
+KNIFELINE_ENUM_NAMES(Text::Effect, "None", "Outline", "Shadow")
 
 }  // namespace platform

@@ -3,8 +3,9 @@
 // Models: the three conversions between screen pixels (origin bottom left)
 // and the world that canvases drawn through a camera and the screen-to-rect
 // conversions use. The renderer's cameras are reached through a component
-// that implements this (an adapter next to the camera), so a Canvas can hold
-// it as Ref<UiCamera>; tests implement it with a plain orthographic camera.
+// that implements this (CameraUiAdapter, camera_ui_adapter.h), so a Canvas
+// can hold it as Ref<UiCamera>; tests implement it with a plain orthographic
+// camera.
 // Does not: render anything or own a projection of its own.
 #pragma once
 

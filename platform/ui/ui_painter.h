@@ -3,10 +3,11 @@
 // Models: the one seam between the interface and a graphics back end. The
 // renderer hands each canvas's UiDrawList (screen pixels, origin bottom left;
 // straight-alpha colours; batches of one texture and an optional clip) to the
-// painter in canvas order. Implementations: GlUiPainter (gl_ui_painter.h,
-// the window's GL context) and SoftwareUiPainter (software_ui_painter.h, an
-// image in memory for captures and tests). With no painter set nothing is
-// drawn and the layout is kept all the same (the Null path of headless runs).
+// painter in canvas order. Implementations: RenderUiPainter
+// (render_ui_painter.h, through the renderer's interface submissions) and
+// SoftwareUiPainter (software_ui_painter.h, an image in memory for captures
+// and tests). With no painter set nothing is drawn and the layout is kept all
+// the same (the Null path of headless runs).
 // Does not: own the window or present frames.
 #pragma once
 

@@ -8,7 +8,7 @@
 // drawing order: canvases by sortingOrder, then hierarchy order) and painted.
 // Without a painter (headless runs, tests) the same layout work is done, so
 // the state tests read is the state a window would show.
-// Use: UiRenderer::SetPainter(std::make_shared<GlUiPainter>());   // with a window
+// Use: UseRenderUiPainter();                                      // real frames
 //      UiRenderer::BuildDrawList(canvas, list);                   // tests, captures
 // Installed by the first Canvas; FrameLoop::ResetAll clears the painter.
 // Does not: sort within a canvas by depth or material, or draw world-space

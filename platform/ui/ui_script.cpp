@@ -26,9 +26,13 @@ class ClickCommand final : public ScriptCommand {
   explicit ClickCommand(std::string name) : name_(std::move(name)) {}
 
   Status Tick(float) override {
+    // Done only once a frame has seen the release, so a click that follows
+    // (or a check after the script) finds this one complete.
+    if (released_) return Status::Done;
     if (pressed_) {
       Input::InjectRelease();
-      return Status::Done;
+      released_ = true;
+      return Status::Running;
     }
     const std::optional<Vec2> at = FindUiElementScreenCentre(name_);
     if (!at) {
@@ -45,6 +49,7 @@ class ClickCommand final : public ScriptCommand {
   std::string name_;
   std::string failure_;
   bool pressed_ = false;
+  bool released_ = false;
 };
 
 }  // namespace

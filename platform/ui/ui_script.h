@@ -4,8 +4,8 @@
 //                object is called NAME, as a finger would: an injected press
 //                at the element's screen centre, released the next frame, so
 //                the event system decides who gets it (canvas groups that
-//                block, elements on top). Fails when no active element has
-//                that name.
+//                block, elements on top); the line is done the frame after
+//                the release. Fails when no active element has that name.
 // Use: RegisterUiScriptCommands() once at start-up, before scripts are parsed.
 // Does not: type text or drag.
 #pragma once

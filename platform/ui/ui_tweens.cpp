@@ -10,7 +10,8 @@ namespace platform {
 namespace {
 
 // A tween of one value of `target`, reached through a Ref so a destroyed
-// element is never touched.
+// element is never touched. Interface tweens count unscaled time, so fades
+// keep their real length under slow motion.
 template <typename T, TweenValue V, typename Get, typename Set>
 Tween Animate(T& target, const V& end, float seconds, Get get, Set set) {
   const Ref<T> ref(&target);
@@ -23,7 +24,8 @@ Tween Animate(T& target, const V& end, float seconds, Get get, Set set) {
                if (T* t = ref.Get()) set(*t, v);
              },
              end, seconds)
-      .SetTarget(target.Id());
+      .SetTarget(target.Id())
+      .SetUpdate(true);
 }
 
 }  // namespace

@@ -4,9 +4,10 @@
 // over `seconds` (or, after SetSpeedBased(), at that many units per second)
 // and returns the Tween for eases, delays and callbacks. The element is the
 // tween's lifetime target: destroying it ends the tween quietly, and
-// Tweens::Kill(element) stops its tweens.
+// Tweens::Kill(element) stops its tweens. They count unscaled time (a fade
+// lasts its real length under slow motion); SetUpdate(false) changes that.
 // Use: UiTweens::FadeTo(group, 0.0f, 0.3f).OnComplete([this] { Hide(); });
-//      UiTweens::ValueTo(slider, 0.8f, 0.5f).SetSpeedBased().SetEase(Ease::Linear).SetUpdate(true);
+//      UiTweens::ValueTo(slider, 0.8f, 0.5f).SetSpeedBased().SetEase(Ease::Linear);
 // Does not: add tween kinds of its own; it only wires element accessors in.
 #pragma once
 

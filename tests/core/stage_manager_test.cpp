@@ -56,7 +56,7 @@ TEST(StageManager, InsideTheCatalogueTheCounterPicksTheEntry) {
   StageManager& stages = *game.user().stageManager;
   // Counter 9 in the second window of pack 0 plays position 9; 17 plays 17.
   for (int counter : {9, 17}) {
-    stages.currentStagesPaths = StageManager::GetAvailableStages(stages.stagesPacks[0], User::StageRange(counter, 90));
+    stages.currentStagesPaths = StageManager::GetAvailableStages(stages.stagesPacks[0], User::StageRange(counter, 18));  // a catalogue of one pack of 18
     const int index = counter % static_cast<int>(stages.currentStagesPaths.size());
     EXPECT_EQ(stages.currentStagesPaths[static_cast<std::size_t>(index)].stageNumber, counter + 1);
   }

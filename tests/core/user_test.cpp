@@ -139,7 +139,9 @@ TEST(User, CurrencyOperationsMoveTheRightTotals) {
     EXPECT_EQ(user.GetMoneys(true, MoneyType::MainCurrency), c.stageMoneys) << c.name;
     EXPECT_EQ(user.GetMoneys(true, MoneyType::SecondoryCurrency), c.stageRubies) << c.name;
     EXPECT_EQ(Haptics::TotalCount(), c.pulses ? 1 : 0) << c.name;
-    if (c.pulses) EXPECT_EQ(Haptics::Count(c.pulse), 1) << c.name;
+    if (c.pulses) {
+      EXPECT_EQ(Haptics::Count(c.pulse), 1) << c.name;
+    }
   }
   EXPECT_EQ(user.GetMoneys(false, static_cast<MoneyType>(7)), 0);
   game.Quit();

@@ -6,6 +6,12 @@
 #include <vector>
 
 #include "platform/ads/local_ads.h"
+#include "platform/ads/ui_ad_view.h"
+#include "platform/input/input.h"
+#include "platform/scene/scene_object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_script.h"
 #include "platform/engine/script.h"
 #include "platform/engine/state_report.h"
 #include "platform/log/log.h"
@@ -158,8 +164,8 @@ TEST(LocalAdService, PolicyNamesRoundTrip) {
 }
 
 // A started, ready service under `policy`.
-LocalAdService& Ready(testing::World& world, AdPolicy policy = AdPolicy::Fill) {
-  LocalAdService& ads = UseLocalAds({.policy = policy});
+LocalAdService& Ready(testing::World& world, AdPolicy policy = AdPolicy::Fill, std::unique_ptr<AdView> view = nullptr) {
+  LocalAdService& ads = UseLocalAds({.policy = policy}, std::move(view));
   ads.Start(kKey);
   world.Simulate(1.0f);
   ads.LoadAd(kInterstitial, UnitOf(kInterstitial));
@@ -310,20 +316,29 @@ TEST(LocalAdService, TheStartKeyIsRequiredAndNeverLoggedInFull) {
   EXPECT_EQ(MaskSecret("short-secret"), "(12 characters)");
 }
 
+// Runs a script to its end, a frame at a time: "ok" or the failure.
+std::string RunScript(testing::World& world, const std::string& text) {
+  ScriptRunner script;
+  if (auto error = script.LoadText(text, "test.txt")) return *error;
+  ScriptRunner::Outcome outcome = ScriptRunner::Outcome::Running;
+  while (outcome == ScriptRunner::Outcome::Running) {
+    world.Frame();
+    outcome = script.Tick(kFrame);
+  }
+  return outcome == ScriptRunner::Outcome::Failed ? script.failure() : std::string("ok");
+}
+
+Lines WithoutTimes(const Lines& lines) {
+  Lines names;
+  for (const std::string& line : lines) names.push_back(line.substr(line.find(' ') + 1));
+  return names;
+}
+
 TEST(LocalAdService, ScriptsPressTheOverlayAndTheStateLineShowsIt) {
   testing::World world(kFrame);
   LocalAdService& ads = Ready(world);
   Journal journal(ads);
-  auto run = [&](const std::string& text) {
-    ScriptRunner script;
-    if (auto error = script.LoadText(text, "test.txt")) return *error;
-    ScriptRunner::Outcome outcome = ScriptRunner::Outcome::Running;
-    while (outcome == ScriptRunner::Outcome::Running) {
-      world.Frame();
-      outcome = script.Tick(kFrame);
-    }
-    return outcome == ScriptRunner::Outcome::Failed ? script.failure() : std::string("ok");
-  };
+  auto run = [&](const std::string& text) { return RunScript(world, text); };
   EXPECT_EQ(run("ad close\n"), "test.txt:1: ad close: no advertisement on screen");
   EXPECT_NE(run("ad wave\n").find("ad takes one of close, click, banner-click"), std::string::npos);
 
@@ -342,9 +357,104 @@ TEST(LocalAdService, ScriptsPressTheOverlayAndTheStateLineShowsIt) {
 
   EXPECT_EQ(run("ad click\nwait 1\nad close\n"), "ok");
   world.Frame();
-  Lines names;
-  for (const std::string& line : journal.Take()) names.push_back(line.substr(line.find(' ') + 1));
-  EXPECT_EQ(names, (Lines{"rewarded.displayed", "rewarded.clicked", "rewarded.hidden"}));
+  EXPECT_EQ(WithoutTimes(journal.Take()), (Lines{"rewarded.displayed", "rewarded.clicked", "rewarded.hidden"}));
+}
+
+// --- the on-screen overlay ------------------------------------------------------
+
+struct OverlayWorld {
+  OverlayWorld() {
+    Input::SetScreenSize(540, 960);
+    RegisterUiScriptCommands();
+    ads = &Ready(world, AdPolicy::Fill, std::make_unique<UiAdView>());
+  }
+  bool Active(const char* name) const { return FindUiElementScreenCentre(name).has_value(); }
+  std::string Seconds() const {
+    const Canvas& canvas = static_cast<UiAdView&>(ads->view()).canvas();
+    const Transform* label = canvas.transform().Find("AdOverlay/AdCloseButton/AdCountdown");
+    return label && label->sceneObject().activeInHierarchy() ? label->sceneObject().GetComponent<Text>()->text() : "";
+  }
+  testing::World world{kFrame};
+  LocalAdService* ads = nullptr;
+};
+
+TEST(UiAdView, ThePlayersPressesReachTheService) {
+  struct Row {
+    const char* name;
+    AdFormat format;
+    std::string script;
+    Lines expected;
+  };
+  const Row table[] = {
+      {"interstitial closed early", kInterstitial, "wait 1\nclick AdCloseButton\n",
+       {"interstitial.displayed", "interstitial.hidden"}},
+      {"interstitial clicked, then closed", kInterstitial, "wait 1\nclick AdPicture\nclick AdCloseButton\n",
+       {"interstitial.displayed", "interstitial.clicked", "interstitial.hidden"}},
+      {"rewarded closed early", kRewarded, "wait 2\nclick AdCloseButton\n", {"rewarded.displayed", "rewarded.hidden"}},
+      {"rewarded watched to the end", kRewarded, "wait 10.5\nclick AdCloseButton\n",
+       {"rewarded.displayed", "rewarded.reward(coins x1)", "rewarded.hidden"}},
+  };
+  for (const Row& row : table) {
+    SCOPED_TRACE(row.name);
+    OverlayWorld w;
+    Journal journal(*w.ads);
+    EXPECT_FALSE(w.Active(kAdOverlayName));
+    w.ads->ShowAd(row.format, UnitOf(row.format), "test");
+    EXPECT_TRUE(w.Active(kAdPictureName));
+    EXPECT_EQ(RunScript(w.world, row.script), "ok");
+    w.world.Frame();
+    EXPECT_EQ(WithoutTimes(journal.Take()), row.expected);
+    EXPECT_FALSE(w.ads->IsShowingFullscreen());
+    EXPECT_FALSE(w.Active(kAdOverlayName));
+  }
+}
+
+TEST(UiAdView, TheCloseButtonCountsDownThenShowsTheCross) {
+  OverlayWorld w;
+  w.ads->ShowAd(kInterstitial, UnitOf(kInterstitial), "test");
+  EXPECT_EQ(w.Seconds(), "5");
+  EXPECT_FALSE(w.Active("AdRewardNote"));  // interstitials promise nothing
+  w.world.Simulate(1.5f);
+  EXPECT_EQ(w.Seconds(), "4");  // 3.5 s left: whole seconds rounded up
+  EXPECT_FALSE(w.Active("AdCloseIcon"));
+  w.world.Simulate(3.5f);
+  EXPECT_EQ(w.Seconds(), "");
+  EXPECT_TRUE(w.Active("AdCloseIcon"));
+  // Closed, the next advertisement starts counting from the top again.
+  EXPECT_EQ(RunScript(w.world, "click AdCloseButton\n"), "ok");
+  w.ads->ShowAd(kRewarded, UnitOf(kRewarded), "test");
+  EXPECT_EQ(w.Seconds(), "10");
+  EXPECT_TRUE(w.Active("AdRewardNote"));
+  EXPECT_FALSE(w.Active("AdCloseIcon"));
+}
+
+TEST(UiAdView, TheBannerSitsAtItsEdgeUnderTheFullscreenCard) {
+  OverlayWorld w;
+  Journal journal(*w.ads);
+  w.ads->CreateBanner("ban0000000000001", BannerPosition::BottomCenter, Color(1, 1, 1, 1));
+  w.ads->ShowBanner("ban0000000000001");
+  EXPECT_FALSE(w.Active(kAdBannerName));  // not loaded yet
+  w.world.Simulate(1.0f);
+  ASSERT_TRUE(w.Active(kAdBannerName));
+  EXPECT_LT(FindUiElementScreenCentre(kAdBannerName)->y, 60.0f);
+  EXPECT_EQ(RunScript(w.world, "click AdBanner\n"), "ok");
+  w.world.Frame();
+  EXPECT_EQ(WithoutTimes(journal.Take()), (Lines{"banner.loaded", "banner.clicked"}));
+
+  // Under a full-screen advertisement the press lands on the card's backdrop.
+  w.ads->ShowAd(kInterstitial, UnitOf(kInterstitial), "test");
+  EXPECT_EQ(RunScript(w.world, "click AdBanner\n"), "ok");
+  w.world.Frame();
+  EXPECT_EQ(WithoutTimes(journal.Take()), Lines{"interstitial.displayed"});
+  EXPECT_EQ(RunScript(w.world, "click AdCloseButton\n"), "ok");
+
+  w.ads->DestroyBanner("ban0000000000001");
+  EXPECT_FALSE(w.Active(kAdBannerName));
+  w.ads->CreateBanner("ban0000000000002", BannerPosition::TopCenter, Color(0, 0, 0, 1));
+  w.ads->ShowBanner("ban0000000000002");
+  w.world.Simulate(1.0f);
+  ASSERT_TRUE(w.Active(kAdBannerName));
+  EXPECT_GT(FindUiElementScreenCentre(kAdBannerName)->y, 900.0f);
 }
 
 }  // namespace

@@ -109,5 +109,35 @@ TEST_F(DrawTest, CamerasDrawInDepthOrderAndTheSunAddsAShadowPass) {
   EXPECT_EQ(Renderer::stats().drawCalls, 3);
 }
 
+TEST_F(DrawTest, InterfaceRunsJoinOnlyWithTheSameClipAndLastOneFrame) {
+  const InterfaceVertex v{{0, 0}, {0, 0}, Color(1.0f)};
+  const InterfaceVertex tri[] = {v, v, v};
+  const Vec4 clip{10, 20, 30, 40};
+  auto submit = [&] {
+    Renderer::SubmitInterface(nullptr, tri);
+    Renderer::SubmitInterface(nullptr, tri, nullptr, clip);
+    Renderer::SubmitInterface(nullptr, tri, nullptr, clip);
+    Renderer::SubmitInterface(nullptr, tri);
+  };
+  submit();
+  world.Frame();
+  const auto& items = Renderer::lastFrame().interfaceItems;
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_FALSE(items[0].clipped);
+  EXPECT_TRUE(items[1].clipped);
+  EXPECT_EQ(items[1].clip, clip);
+  EXPECT_EQ(items[1].count, 6u);
+  EXPECT_FALSE(items[2].clipped);
+
+  // A frame the renderer skips drops what was submitted for it.
+  submit();
+  Renderer::SetEnabled(false);
+  world.Frame();
+  Renderer::SetEnabled(true);
+  world.Frame();
+  EXPECT_TRUE(Renderer::lastFrame().interfaceItems.empty());
+  EXPECT_TRUE(Renderer::lastFrame().interfaceVertices.empty());
+}
+
 }  // namespace
 }  // namespace platform

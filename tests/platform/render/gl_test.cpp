@@ -44,7 +44,7 @@ TEST_F(GLTest, AnUnlitBoxCoversTheCentreOverTheClearColour) {
   box.SetSharedMaterial(red);
   box.transform().SetEulerAngles({0, 30, 0});  // some back faces, which culling must drop
   world.Frame();
-  const Image shot = Renderer::CaptureFrame();
+  const ImageData shot = Renderer::CaptureFrame();
   ASSERT_EQ(shot.width, 120);
   ASSERT_EQ(shot.height, 160);
   EXPECT_TRUE(Near(shot.At(60, 80), 255, 0, 0)) << "centre";
@@ -74,7 +74,7 @@ TEST_F(GLTest, TheSunLightsFacesAndCastsShadows) {
   blocker.SetSharedMaterial(white);
   blocker.transform().SetPosition({1.5f, 2.0f, 0});
   world.Frame();
-  const Image shot = Renderer::CaptureFrame();
+  const ImageData shot = Renderer::CaptureFrame();
   // Straight down the light: the shadow lies right under the blocker.
   const Vec3 shadowed = camera->WorldToScreenPoint({1.5f, 0, 0});
   const Vec3 lit = camera->WorldToScreenPoint({-1.5f, 0, 0});
@@ -90,7 +90,7 @@ TEST_F(GLTest, TheDemoSceneRendersWithSkyAndGround) {
   RenderSettings::Reset();
   BuildRenderDemo(world.scene());
   world.Simulate(1.0f);
-  const Image shot = Renderer::CaptureFrame();
+  const ImageData shot = Renderer::CaptureFrame();
   const char* out = std::getenv("KNIFELINE_RENDER_SHOT");
   WritePng(shot, out ? out : "render_demo.png");
   const auto sky = shot.At(270, 930);

@@ -2,7 +2,10 @@
 // given size and helpers to build elements in code.
 #pragma once
 
+#include <cstdlib>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "platform/input/input.h"
 #include "platform/ui/canvas.h"
@@ -51,6 +54,13 @@ class UiWorld {
 
   World world;
 };
+
+/// Where a capture named `file` is written: KNIFELINE_UI_CAPTURE_DIR when
+/// set, else the test temp folder.
+inline std::string CapturePath(const std::string& file) {
+  const char* dir = std::getenv("KNIFELINE_UI_CAPTURE_DIR");
+  return (dir ? std::string(dir) + "/" : ::testing::TempDir()) + file;
+}
 
 /// Screen centre of an element (overlay canvases).
 inline Vec2 ScreenCentre(const RectTransform& rt) {

@@ -1,9 +1,9 @@
-// Image: RGBA pixels in memory, read from and written to PNG files.
+// ImageData: RGBA pixels in memory, read from and written to PNG files.
 //
 // Models: 8-bit RGBA, rows stored top row first (file order). Screen pixels
 // elsewhere in the engine count from the bottom-left, so At() takes
 // bottom-left coordinates and does the flip.
-// Use: Image shot = Renderer::CaptureFrame(); shot.At(10, 10); WritePng(shot, "a.png");
+// Use: ImageData shot = Renderer::CaptureFrame(); shot.At(10, 10); WritePng(shot, "a.png");
 // Does not: convert colour spaces, or read formats other than what stb_image
 // reads (PNG, JPEG, TGA, BMP).
 #pragma once
@@ -15,7 +15,7 @@
 
 namespace platform {
 
-struct Image {
+struct ImageData {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> pixels;  ///< width * height * 4 bytes, top row first
@@ -26,8 +26,8 @@ struct Image {
 };
 
 /// Writes `image` as a PNG file; false (and a logged error) on failure.
-bool WritePng(const Image& image, const std::string& path);
+bool WritePng(const ImageData& image, const std::string& path);
 /// Reads an image file as RGBA; an empty image (and a logged error) on failure.
-Image LoadImageFile(const std::string& path);
+ImageData LoadImageFile(const std::string& path);
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/render/image.h"
+#include "platform/render/image_data.h"
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
@@ -9,14 +9,14 @@
 
 namespace platform {
 
-std::array<std::uint8_t, 4> Image::At(int x, int y) const {
+std::array<std::uint8_t, 4> ImageData::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
   const std::size_t row = static_cast<std::size_t>(height - 1 - y);
   const std::uint8_t* p = &pixels[(row * width + x) * 4];
   return {p[0], p[1], p[2], p[3]};
 }
 
-bool WritePng(const Image& image, const std::string& path) {
+bool WritePng(const ImageData& image, const std::string& path) {
   if (image.empty() || image.pixels.size() < static_cast<std::size_t>(image.width) * image.height * 4) {
     log::Error("WritePng {}: the image is empty", path);
     return false;
@@ -28,12 +28,12 @@ bool WritePng(const Image& image, const std::string& path) {
   return true;
 }
 
-Image LoadImageFile(const std::string& path) {
-  Image image;
+ImageData LoadImageFile(const std::string& path) {
+  ImageData image;
   int channels = 0;
   stbi_uc* data = stbi_load(path.c_str(), &image.width, &image.height, &channels, 4);
   if (!data) {
-    log::Error("Image {}: {}", path, stbi_failure_reason() ? stbi_failure_reason() : "unreadable");
+    log::Error("ImageData {}: {}", path, stbi_failure_reason() ? stbi_failure_reason() : "unreadable");
     return {};
   }
   image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 4);
