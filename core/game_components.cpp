@@ -2,6 +2,7 @@
 
 #include "core/settings.h"
 #include "core/user.h"
+#include "core/user_input.h"
 #include "platform/assets/component_registry.h"
 #include "platform/components/engine_components.h"
 #include "platform/engine/state_report.h"
@@ -20,6 +21,7 @@ void RegisterGameComponents() {
   platform::RegisterEngineComponents();
   HyperCasual::Core::Settings::RegisterLoader();
   ComponentRegistry::Register<User>("User");
+  ComponentRegistry::Register<UserInput>("UserInput");
   ComponentRegistry::Register<Stage>("Stage");
   ComponentRegistry::Register<StageManager>("StageManager");
   ComponentRegistry::Register<UIManager>("UIManager");

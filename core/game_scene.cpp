@@ -1,6 +1,7 @@
 #include "core/game_scene.h"
 
 #include "core/user.h"
+#include "core/user_input.h"
 #include "platform/assets/template.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
@@ -41,9 +42,14 @@ void BuildGameScene(Scene& scene) {
     if (User::instance) User::instance->RunGame();
   });
 
+  if (manager) manager->mainCamera = camera;
+  SceneObject& input = scene.CreateObject("UserInput");
+  auto& userInput = input.AddComponent<UserInput>();
+
   SceneObject& userObject = scene.CreateObject("User");
   auto& user = userObject.AddComponent<User>();
   if (auto settings = Resources::Load<Settings>("Settings/GameSettings")) user.settings = *settings;
   user.UIManager = manager;
   user.stageManager = stageManager;
+  user.userInput = userInput;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/persistent_keys.h"
+#include "core/user_input.h"
 #include "core/utilities.h"
 #include "platform/haptics/haptics.h"
 #include "platform/log/log.h"
@@ -29,6 +30,7 @@ void User::Reflect(FieldVisitor& v) {
   Field(v, "settings", settings);
   Field(v, "UIManager", UIManager);
   Field(v, "stageManager", stageManager);
+  Field(v, "userInput", userInput);
 }
 
 const Settings& User::tuning() const {

@@ -23,6 +23,7 @@
 
 class UIManager;
 class StageManager;
+class UserInput;
 
 class User : public platform::Component, public ICurrency {
  public:
@@ -30,6 +31,7 @@ class User : public platform::Component, public ICurrency {
   platform::AssetRef<HyperCasual::Core::Settings> settings;
   platform::Ref<::UIManager> UIManager;
   platform::Ref<StageManager> stageManager;
+  platform::Ref<UserInput> userInput;
 
   // State of this scene load; the persisted ones are loaded in InitGame.
   bool gameIsRunning = false;

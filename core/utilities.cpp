@@ -7,6 +7,11 @@
 #include <fmt/format.h>
 
 #include "platform/log/log.h"
+#include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/rect_transform_utility.h"
+#include "ui/ui_manager.h"
 #include "platform/math/functions.h"
 #include "platform/time/time.h"
 
@@ -69,4 +74,20 @@ float Utilities::SecondsPassedFromTimestamp(std::string_view text) {
     return 0.0f;
   }
   return static_cast<float>(GetTimestamp() - stamp);
+}
+
+void Utilities::AllignRectToWorldPoint(RectTransform& element, const Vec3& worldPosition) {
+  ::UIManager* ui = ::UIManager::instance;
+  Camera* camera = ui ? ui->mainCamera.Get() : nullptr;
+  if (!camera) camera = Camera::main();
+  if (!camera) return;
+  const Vec3 screen = camera->WorldToScreenPoint(worldPosition);
+  Canvas* canvas = element.rootCanvas();
+  RectTransform* canvasRect = canvas ? canvas->GetComponent<RectTransform>() : nullptr;
+  if (!canvasRect) return;
+  Vec2 local(0.0f);
+  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*canvasRect, Vec2(screen.x, screen.y),
+                                                              canvas->eventCamera(), local))
+    return;
+  element.transform().SetLocalPosition({local.x, local.y, 0.0f});
 }

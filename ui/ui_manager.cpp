@@ -4,6 +4,7 @@
 
 #include "core/user.h"
 #include "platform/haptics/haptics.h"
+#include "platform/render/camera.h"
 #include "platform/scene/reflect.h"
 #include "platform/scene/scene_object.h"
 #include "platform/time/time.h"
@@ -32,6 +33,7 @@ void UIManager::Reflect(FieldVisitor& v) {
   Field(v, "coinsIcon", coinsIcon);
   Field(v, "rubiesText", rubiesText);
   Field(v, "rubyIcon", rubyIcon);
+  Field(v, "mainCamera", mainCamera);
   Field(v, "cameraBlackFade", cameraBlackFade);
   Field(v, "leaguesProgress", leaguesProgress);
   Field(v, "gameModule", gameModule);

@@ -15,6 +15,7 @@
 
 namespace platform {
 class Button;
+class Camera;
 class CanvasGroup;
 class Image;
 class InputField;
@@ -40,6 +41,8 @@ class UIManager : public platform::Component {
   platform::Ref<platform::Image> coinsIcon;
   platform::Ref<platform::Text> rubiesText;
   platform::Ref<platform::Image> rubyIcon;
+  /// The world camera; the interface draws as an overlay without one.
+  platform::Ref<platform::Camera> mainCamera;
   platform::Ref<platform::Image> cameraBlackFade;
   platform::Ref<UILeaguesProgress> leaguesProgress;
   platform::Ref<UIGame> gameModule;

@@ -153,6 +153,8 @@ TEST(Lifecycle, ChangesDuringTheWalkAreSafe) {
   Ref<SceneObject> rb = b;
   auto& pa = a.AddComponent<Probe>("a");
   auto& pb = b.AddComponent<Probe>("b");
+  int bUpdates = 0;
+  pb.onUpdate = [&](Probe&) { ++bUpdates; };
   int spawned = 0;
   pa.onUpdate = [&](Probe&) {
     if (spawned++ == 0) {
@@ -161,7 +163,8 @@ TEST(Lifecycle, ChangesDuringTheWalkAreSafe) {
     }
   };
   world.Frame();
-  EXPECT_EQ(pb.updates, 1);  // destroyed at the end of the frame, not before
+  EXPECT_EQ(bUpdates, 1);  // destroyed at the end of the frame, not before
+  EXPECT_FALSE(rb);
   world.Frame();
   EXPECT_FALSE(rb);
   EXPECT_EQ(world.scene().FindAll<Counter>().size(), 1u);
