@@ -585,13 +585,7 @@ void RunPass(UpdateKind kind) {
   }
   auto& list = e.lists[static_cast<int>(kind)];
   const std::size_t count = list.size();
-  constexpr std::size_t kAhead = 4;  // records fetched ahead of the one updated
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) {
-      const Node& ahead = NodeAt(list[i + kAhead].index);
-      __builtin_prefetch(&ahead);
-      __builtin_prefetch(reinterpret_cast<const char*>(&ahead) + 64);
-    }
     const Entry entry = list[i];
     Node& n = NodeAt(entry.index);
     if (!n.alive || n.listSerial != entry.serial || !n.playing || n.complete) continue;

@@ -90,6 +90,22 @@ TEST_F(TweenTest, EndlessLoopsKeepGoingUntilKilled) {
   EXPECT_FALSE(t.IsActive());
 }
 
+TEST_F(TweenTest, LoopEndsBetweenFramesAreCountedOnTheFrameThatPassesThem) {
+  // 0.3 s is not exact in binary: loop ends fall between frames, some just
+  // before or after one.
+  int steps = 0;
+  Tween t = FloatTo(10.0f, 0.3f).SetLoops(-1).OnStepComplete([&] { ++steps; });
+  for (int frame = 0; frame < 64 * 12; ++frame) {
+    world.Frame();
+    const float elapsed = t.Elapsed();
+    const int loops = static_cast<int>(elapsed / 0.3f);
+    ASSERT_EQ(steps, loops) << "frame " << frame;
+    ASSERT_EQ(t.CompletedLoops(), loops) << "frame " << frame;
+    ASSERT_NEAR(value, 10.0f * (elapsed - static_cast<float>(loops) * 0.3f) / 0.3f, 1e-3f)
+        << "frame " << frame;
+  }
+}
+
 TEST_F(TweenTest, RelativeAndSpeedBased) {
   value = 3.0f;
   FloatTo(2.0f, 1.0f).SetRelative();
