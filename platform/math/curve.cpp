@@ -37,7 +37,11 @@ float AnimationCurve::Evaluate(float time) const {
   return h00 * k0.value + h10 * dt * m0 + h01 * k1.value + h11 * dt * m1;
 }
 
-AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
+namespace {
+
+// Two keys from (t0, v0) to (t1, v1), in time order; `linear` gives both the
+// straight line's slope, otherwise the tangents are flat.
+AnimationCurve TwoKeys(float t0, float v0, float t1, float v1, bool linear) {
   AnimationCurve curve;
   if (t0 == t1) {
     curve.keys = {{t0, v0, 0.0f, 0.0f}};
@@ -47,23 +51,19 @@ AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
     std::swap(t0, t1);
     std::swap(v0, v1);
   }
-  const float slope = (v1 - v0) / (t1 - t0);
+  const float slope = linear ? (v1 - v0) / (t1 - t0) : 0.0f;
   curve.keys = {{t0, v0, slope, slope}, {t1, v1, slope, slope}};
   return curve;
 }
 
+}  // namespace
+
+AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
+  return TwoKeys(t0, v0, t1, v1, true);
+}
+
 AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1) {
-  AnimationCurve curve;
-  if (t0 == t1) {
-    curve.keys = {{t0, v0, 0.0f, 0.0f}};
-    return curve;
-  }
-  if (t1 < t0) {
-    std::swap(t0, t1);
-    std::swap(v0, v1);
-  }
-  curve.keys = {{t0, v0, 0.0f, 0.0f}, {t1, v1, 0.0f, 0.0f}};
-  return curve;
+  return TwoKeys(t0, v0, t1, v1, false);
 }
 
 }  // namespace platform

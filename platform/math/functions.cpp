@@ -109,14 +109,20 @@ float MoveTowardsAngle(float current, float target, float maxDelta) {
 
 // --- smoothing -----------------------------------------------------------------
 
+namespace {
+// ~exp(-omega·dt), good for the steps of usual frames, and never negative.
+float SmoothDecay(float omega, float deltaTime) {
+  const float x = omega * deltaTime;
+  return 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+}
+}  // namespace
+
 float SmoothDamp(float current, float target, float& velocity, float smoothTime,
                  float maxSpeed, float deltaTime) {
   if (!(deltaTime > 0.0f)) return current;
   smoothTime = std::max(0.0001f, smoothTime);
   const float omega = 2.0f / smoothTime;
-  const float x = omega * deltaTime;
-  // ~exp(-x), good for the x of usual frames, and never negative.
-  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const float decay = SmoothDecay(omega, deltaTime);
 
   const float originalTarget = target;
   const float maxChange = std::max(0.0f, maxSpeed) * smoothTime;
@@ -140,8 +146,7 @@ Vec3 SmoothDamp(const Vec3& current, const Vec3& targetIn, Vec3& velocity, float
   if (!(deltaTime > 0.0f)) return current;
   smoothTime = std::max(0.0001f, smoothTime);
   const float omega = 2.0f / smoothTime;
-  const float x = omega * deltaTime;
-  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const float decay = SmoothDecay(omega, deltaTime);
 
   const Vec3 originalTarget = targetIn;
   Vec3 change = current - targetIn;
