@@ -58,6 +58,16 @@ struct Run {
   }
 };
 
+// The end of a run: the quit save, the analytics flush, then every scene,
+// cached asset and GPU copy released while the GL context still exists.
+void Shutdown() {
+  SceneManager::BroadcastApplicationQuit();
+  Analytics::Flush();
+  FrameLoop::ResetAll();
+  Resources::ClearCache();
+  Renderer::Shutdown();
+}
+
 bool StartScene(const Options& options) {
   if (options.scene.empty()) {
     // The loading scene when there is one, else straight into the game.
@@ -138,7 +148,10 @@ int RunWindowed(const Options& options, Run& run) {
     Renderer::Resize(logical, drawable);
     Input::SetScreenSize(logical.x, logical.y);
   });
-  if (!StartScene(options)) return 2;
+  if (!StartScene(options)) {
+    Shutdown();
+    return 2;
+  }
 
   while (!window.quitRequested() && !run.done) {
     window.PumpEvents();
@@ -147,6 +160,7 @@ int RunWindowed(const Options& options, Run& run) {
     run.AfterFrame(options, Time::unscaledDeltaTime());
     window.WaitForNextFrame();
   }
+  Shutdown();
   return run.exitCode;
 }
 
@@ -194,11 +208,10 @@ int main(int argc, char** argv) {
     run.hasScript = true;
   }
 
-  const int code = options->headless ? RunHeadless(*options, run) : RunWindowed(*options, run);
-  SceneManager::BroadcastApplicationQuit();
-  Analytics::Flush();
-  FrameLoop::ResetAll();
-  Resources::ClearCache();
-  Renderer::Shutdown();
-  return code;
+  if (options->headless) {
+    const int code = RunHeadless(*options, run);
+    Shutdown();
+    return code;
+  }
+  return RunWindowed(*options, run);
 }
