@@ -7,7 +7,9 @@
 #include "platform/engine/script.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
+#include "platform/render/camera.h"
 #include "platform/render/renderer.h"
+#include "platform/scene/scene.h"
 
 namespace knifeline {
 namespace {
@@ -31,6 +33,48 @@ class TapCommand final : public ScriptCommand {
 
  private:
   float x_, y_;
+};
+
+// The first active object of that name, depth first through the loaded scenes.
+platform::SceneObject* FindByName(const std::string& name) {
+  std::vector<platform::SceneObject*> stack;
+  for (platform::Scene* scene : {&platform::SceneManager::PersistentScene(), &platform::SceneManager::ActiveScene()})
+    for (auto it = scene->roots().rbegin(); it != scene->roots().rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    platform::SceneObject* o = stack.back();
+    stack.pop_back();
+    if (!o->activeInHierarchy()) continue;
+    if (o->name() == name) return o;
+    for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(it->get());
+  }
+  return nullptr;
+}
+
+// Taps where a scene object appears through the main camera.
+class TapWorldCommand final : public ScriptCommand {
+ public:
+  TapWorldCommand(std::string name, std::string where) : name_(std::move(name)), where_(std::move(where)) {}
+  Status Tick(float) override {
+    platform::SceneObject* object = FindByName(name_);
+    platform::Camera* camera = platform::Camera::main();
+    if (!object || !camera) {
+      failure_ = where_ + ": tap-world found " + (object ? "no main camera" : "no active object named \"" + name_ + "\"");
+      return Status::Failed;
+    }
+    const platform::Vec3 screen = camera->WorldToScreenPoint(object->transform().position());
+    if (screen.z <= 0.0f) {
+      failure_ = where_ + ": \"" + name_ + "\" is behind the camera";
+      return Status::Failed;
+    }
+    platform::Input::InjectTap(screen.x, screen.y);
+    return Status::Done;
+  }
+  std::string Failure() const override { return failure_; }
+
+ private:
+  std::string name_;
+  std::string where_;
+  std::string failure_;
 };
 
 // Writes the last drawn frame as a PNG.
@@ -66,6 +110,14 @@ void RegisterAppScriptCommands() {
           return nullptr;
         }
         return std::make_unique<TapCommand>(x, y);
+      });
+  platform::ScriptCommands::Register(
+      "tap-world", "NAME", [](const platform::ScriptLine& line, std::string& error) -> std::unique_ptr<ScriptCommand> {
+        if (line.args.size() != 1) {
+          error = "tap-world takes the name of a scene object (tap-world NAME)";
+          return nullptr;
+        }
+        return std::make_unique<TapWorldCommand>(line.args[0], line.Where());
       });
   platform::ScriptCommands::Register(
       "screenshot", "FILE", [](const platform::ScriptLine& line, std::string& error) -> std::unique_ptr<ScriptCommand> {

@@ -3,8 +3,10 @@
 
 namespace knifeline {
 
-/// Adds `tap X Y` (a tap at pixel X, Y with the origin bottom left) and
-/// `screenshot FILE` (the last drawn frame as a PNG) to the script commands.
+/// Adds `tap X Y` (a tap at pixel X, Y with the origin bottom left),
+/// `tap-world NAME` (a tap where the named scene object appears through the
+/// main camera) and `screenshot FILE` (the last drawn frame as a PNG) to the
+/// script commands.
 /// Idempotent.
 void RegisterAppScriptCommands();
 
