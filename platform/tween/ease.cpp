@@ -4,22 +4,13 @@
 #include <array>
 #include <cmath>
 
+#include "platform/tween/ease_inline.h"
+
 namespace platform {
 namespace {
 
-constexpr float kPiF = 3.14159265358979323846f;
+using ease_detail::kPiF;
 constexpr float kTwoPi = 2.0f * kPiF;
-
-float PowIn(float t, int n) {
-  float r = 1.0f;
-  for (int i = 0; i < n; ++i) r *= t;
-  return r;
-}
-float PowOut(float t, int n) { return 1.0f - PowIn(1.0f - t, n); }
-float PowInOut(float t, int n) {
-  if (t < 0.5f) return PowIn(2.0f * t, n) * 0.5f;
-  return 1.0f - PowIn(2.0f - 2.0f * t, n) * 0.5f;
-}
 
 float BounceOut(float t) {
   constexpr float k = 7.5625f;
@@ -68,17 +59,6 @@ float ElasticInOut(float t, float a, float p) {
   return 0.5f * std::exp2(-10.0f * t) * wave + 1.0f;
 }
 
-float BackIn(float t, float s) { return t * t * ((s + 1.0f) * t - s); }
-float BackOut(float t, float s) {
-  t -= 1.0f;
-  return t * t * ((s + 1.0f) * t + s) + 1.0f;
-}
-float BackInOut(float t, float s) {
-  s *= 1.525f;
-  if (t < 0.5f) return 0.5f * BackIn(2.0f * t, s);
-  return 0.5f * BackOut(2.0f * t - 1.0f, s) + 0.5f;
-}
-
 constexpr std::array<std::string_view, static_cast<int>(Ease::Count)> kNames = {
     "Linear",
     "InSine", "OutSine", "InOutSine",
@@ -107,23 +87,8 @@ float DefaultEaseParameter(Ease ease) {
 }
 
 float EaseValue(Ease ease, float t, float p1, float period) {
+  if (float v; ease_detail::InlineEase(ease, t, p1, v)) return v;
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1.0f - std::cos(t * kPiF * 0.5f);
-    case Ease::OutSine: return std::sin(t * kPiF * 0.5f);
-    case Ease::InOutSine: return -0.5f * (std::cos(kPiF * t) - 1.0f);
-    case Ease::InQuad: return PowIn(t, 2);
-    case Ease::OutQuad: return PowOut(t, 2);
-    case Ease::InOutQuad: return PowInOut(t, 2);
-    case Ease::InCubic: return PowIn(t, 3);
-    case Ease::OutCubic: return PowOut(t, 3);
-    case Ease::InOutCubic: return PowInOut(t, 3);
-    case Ease::InQuart: return PowIn(t, 4);
-    case Ease::OutQuart: return PowOut(t, 4);
-    case Ease::InOutQuart: return PowInOut(t, 4);
-    case Ease::InQuint: return PowIn(t, 5);
-    case Ease::OutQuint: return PowOut(t, 5);
-    case Ease::InOutQuint: return PowInOut(t, 5);
     case Ease::InExpo: return t <= 0.0f ? 0.0f : std::exp2(10.0f * (t - 1.0f));
     case Ease::OutExpo: return t >= 1.0f ? 1.0f : 1.0f - std::exp2(-10.0f * t);
     case Ease::InOutExpo:
@@ -139,15 +104,12 @@ float EaseValue(Ease ease, float t, float p1, float period) {
     case Ease::InElastic: return ElasticIn(t, p1, period);
     case Ease::OutElastic: return ElasticOut(t, p1, period);
     case Ease::InOutElastic: return ElasticInOut(t, p1, period);
-    case Ease::InBack: return BackIn(t, p1);
-    case Ease::OutBack: return BackOut(t, p1);
-    case Ease::InOutBack: return BackInOut(t, p1);
     case Ease::InBounce: return BounceIn(t);
     case Ease::OutBounce: return BounceOut(t);
     case Ease::InOutBounce:
       if (t < 0.5f) return 0.5f * BounceIn(2.0f * t);
       return 0.5f * BounceOut(2.0f * t - 1.0f) + 0.5f;
-    case Ease::Count: break;
+    default: break;
   }
   return t;
 }

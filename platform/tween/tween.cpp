@@ -14,6 +14,7 @@
 #include "platform/scene/transform.h"
 #include "platform/time/frame_loop.h"
 #include "platform/time/time.h"
+#include "platform/tween/ease_inline.h"
 #include "platform/tween/tween_node.h"
 
 namespace platform {
@@ -262,6 +263,7 @@ float FullLength(const Node& n) { return n.delay + n.duration * static_cast<floa
   float t = n.duration > 0.0f ? local / n.duration : 1.0f;
   if (n.loopType == LoopType::Yoyo && (loop & 1)) t = 1.0f - t;
   if (n.useCurve) return Cold(n).curve.Evaluate(t);
+  if (float k; ease_detail::InlineEase(n.ease, t, n.easeParam, k)) return k;
   return EaseValue(n.ease, t, n.easeParam, n.easePeriod);
 }
 
@@ -275,17 +277,20 @@ void PrepareSlerp(Node& n) {
   }
   n.slerpNear = !(cosTheta <= 0.9995f);
   n.slerpTheta = std::acos(std::min(cosTheta, 1.0f));
-  n.slerpSin = std::sin(n.slerpTheta);
 }
 
-/// SlerpUnclamped(start, end, t), with the angle prepared at start.
+/// SlerpUnclamped(start, end, t), with the angle prepared at start. The
+/// weights leave out their common 1 / sin(theta): the sum is scaled to unit
+/// length anyway, here for a setter and by the Transform setters, which
+/// normalise what they store, for a rotation.
 Quat SlerpPrepared(const Node& n, float t) {
   if (n.slerpNear) return SlerpUnclamped(ToQuat(n.start), ToQuat(n.end), t);
-  const float wa = std::sin((1.0f - t) * n.slerpTheta) / n.slerpSin;
-  const float wb = std::sin(t * n.slerpTheta) / n.slerpSin;
+  const float wa = std::sin((1.0f - t) * n.slerpTheta);
+  const float wb = std::sin(t * n.slerpTheta);
   const Quat q = ToQuat(n.start) * wa + (ToQuat(n.end) * n.slerpSign) * wb;
   const float len2 = glm::dot(q, q);
   if (!(len2 > 0.0f) || !std::isfinite(len2)) return QuatIdentity();
+  if (n.property != Property::Custom) return q;
   return q * (1.0f / std::sqrt(len2));
 }
 

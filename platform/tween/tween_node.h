@@ -95,7 +95,6 @@ struct alignas(64) Node {
   // Slerp: the angle between start and end (end negated by `slerpSign` to go
   // the short way), worked out at start; `slerpNear` when they nearly match.
   float slerpTheta = 0.0f;
-  float slerpSin = 0.0f;
   float slerpSign = 1.0f;
   bool slerpNear = false;
   // --- line 3: special motions ----------------------------------------------------

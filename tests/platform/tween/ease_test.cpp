@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace platform {
 namespace {
 
@@ -51,6 +53,21 @@ TEST(Ease, MatchesHandWorkedPoints) {
   for (const EaseCase& c : cases) {
     EXPECT_NEAR(EaseValue(c.ease, c.t), c.expected, 2e-6f) << EaseName(c.ease) << " at " << c.t;
   }
+}
+
+// The sine eases take a shortcut inside (0, 1); it must match the closed
+// forms across the range, near both ends and when extrapolating beyond them.
+TEST(Ease, SineEasesFollowTheirClosedForms) {
+  constexpr double kPi = 3.14159265358979323846;
+  for (int i = -50; i <= 150; ++i) {
+    const float t = static_cast<float>(i) / 100.0f + (i % 7) * 1e-3f;
+    EXPECT_NEAR(EaseValue(Ease::InSine, t), 1.0 - std::cos(t * kPi / 2.0), 1e-6) << t;
+    EXPECT_NEAR(EaseValue(Ease::OutSine, t), std::sin(t * kPi / 2.0), 1e-6) << t;
+    EXPECT_NEAR(EaseValue(Ease::InOutSine, t), 0.5 - 0.5 * std::cos(t * kPi), 1e-6) << t;
+  }
+  EXPECT_EQ(EaseValue(Ease::InOutSine, 1.0f), 1.0f);
+  EXPECT_EQ(EaseValue(Ease::OutSine, 1.0f), 1.0f);
+  EXPECT_EQ(EaseValue(Ease::InSine, 1.0f), 1.0f);
 }
 
 TEST(Ease, EveryEaseRunsFromZeroToOne) {
