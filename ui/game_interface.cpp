@@ -33,13 +33,18 @@ Canvas& MakeCanvas(Scene& scene, const std::string& name, int order) {
 }
 
 // A dark pill with an icon and a number: one balance.
-Text& Balance(UiBuilder& ui, RectTransform& parent, UiIcon icon, Vec2 offset) {
+struct BalanceView {
+  Text& amount;
+  Image& icon;
+};
+
+BalanceView Balance(UiBuilder& ui, RectTransform& parent, UiIcon icon, Vec2 offset) {
   Image& pill = ui.Panel(parent, "Balance", 40, {300, 92}, {0, 1}, offset, UiBuilder::Hex(kInk, 0.55f));
-  ui.Icon(pill, icon, {104, 104}, {0, 0.5f}, {24, 0});
+  Image& iconImage = ui.Icon(pill, icon, {104, 104}, {0, 0.5f}, {24, 0});
   Text& amount = ui.Label(pill, "Amount", "0", 50, {200, 92}, {0, 0.5f}, {180, 0}, UiBuilder::Hex(0xFFFFFF),
                           Text::Effect::None);
   amount.SetAlignment(TextAnchor::MiddleLeft);
-  return amount;
+  return {amount, iconImage};
 }
 
 void BuildLeagueBar(UiBuilder& ui, RectTransform& menu, UIManager& manager) {
@@ -94,9 +99,12 @@ Ref<UIManager> BuildGameInterface(Scene& scene, std::function<void()> onPlay) {
   // --- balances (shown on the start menu, faded out in the run) ---------
   RectTransform& money = ui.Stretch(root, "Money");
   manager.moneyText = money.sceneObject().AddComponent<CanvasGroup>();
-  manager.coinsText = Balance(ui, money, UiIcon::Coin, {190, -90});
-  manager.rubiesText = Balance(ui, money, UiIcon::Ruby, {570, -90});
-  manager.coinsIcon = money.transform().GetChild(0).sceneObject().GetComponentInChildren<Image>();
+  const BalanceView coins = Balance(ui, money, UiIcon::Coin, {190, -90});
+  const BalanceView rubies = Balance(ui, money, UiIcon::Ruby, {570, -90});
+  manager.coinsText = coins.amount;
+  manager.coinsIcon = coins.icon;
+  manager.rubiesText = rubies.amount;
+  manager.rubyIcon = rubies.icon;
 
   // --- start menu ------------------------------------------------------------
   RectTransform& menu = ui.Stretch(root, "StartMenu");

@@ -4,7 +4,9 @@
 #include "platform/haptics/haptics.h"
 #include "platform/log/log.h"
 #include "platform/time/time.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_sprites.h"
 #include "tests/core/game_world.h"
 #include "ui/ui_manager.h"
 
@@ -172,6 +174,9 @@ TEST(UIManager, FirstRefreshWithAZeroBalanceLeavesTheLabel) {
   UIManager& ui = *game.user().UIManager;
   EXPECT_EQ(ui.coinsText->text(), "50");
   EXPECT_EQ(ui.rubiesText->text(), "0");  // as built: 0 equals the last shown value
+  // The icons are the coin and ruby pictures the flying-coin effects aim at.
+  EXPECT_EQ(ui.coinsIcon->sprite(), UiSprites::Icon(UiIcon::Coin));
+  EXPECT_EQ(ui.rubyIcon->sprite(), UiSprites::Icon(UiIcon::Ruby));
   game.user().secondoryMoneys = 0;
   ui.rubiesText->SetText("scene text");
   ui.UpdateMoneyText(false, true, -1, 1.0f);
