@@ -3,6 +3,7 @@
 #include <string>
 #include <charconv>
 
+#include "app/scenes.h"
 #include "app/script_commands.h"
 #include "platform/ads/local_ads.h"
 #include "platform/engine/script.h"
@@ -109,6 +110,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       }
     } else if (a == "--scene") {
       if (!(v = value(a))) return std::nullopt;
+      if (SceneIndex(*v) < 0) {
+        error = "--scene takes Game or RenderDemo; there is no scene named \"" + *v + "\"";
+        return std::nullopt;
+      }
       o.scene = *v;
     } else if (a == "--log") {
       if (!(v = value(a))) return std::nullopt;
