@@ -1,7 +1,7 @@
 #include "app/options.h"
 
-#include <string>
 #include <charconv>
+#include <string>
 
 #include "app/scenes.h"
 #include "app/script_commands.h"
