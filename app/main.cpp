@@ -14,6 +14,7 @@
 #include "platform/components/engine_components.h"
 #include "platform/analytics/analytics.h"
 #include "platform/engine/script.h"
+#include "platform/engine/state_report.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/math/random.h"
@@ -25,7 +26,6 @@
 #include "platform/time/time.h"
 #include "platform/ui/render_ui_painter.h"
 #include "platform/ui/event_system.h"
-#include "platform/ui/ui_script.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ bool StartScene(const Options& options) {
 int RunHeadless(const Options& options, Run& run) {
   auto clock = std::make_shared<ManualClock>();
   Time::SetClock(clock);
-  const bool drawing = !options.screenshot.empty() || knifeline::ScriptWantsPictures(options.script);
+  const bool drawing = !options.screenshot.empty() || (run.hasScript && run.script.Uses("screenshot"));
   if (drawing) {
     std::string error;
     if (!Renderer::UseOffscreenGL(kScreen, &error)) {
@@ -126,13 +126,21 @@ int RunHeadless(const Options& options, Run& run) {
   return run.exitCode;
 }
 
-int RunWindowed(const Options& options, Run& run) {
-  Window window;
+// Opened before anything is loaded or stored, so that a machine without a
+// display hears so at once, in one line.
+bool OpenWindow(Window& window) {
   std::string error;
-  if (!window.Open(WindowSettings{}, &error)) {
+  if (window.Open(WindowSettings{}, &error)) return true;
+  if (window.noDisplay()) {
+    log::Error("No display found; use --headless, or run under xvfb-run");
+  } else {
     log::Error("Cannot open the game window: {}", error);
-    return 1;
   }
+  return false;
+}
+
+int RunWindowed(const Options& options, Run& run, Window& window) {
+  std::string error;
   if (!Renderer::UseWindowGL(window, &error)) {
     log::Error("Cannot draw in the game window: {}", error);
     return 1;
@@ -183,22 +191,21 @@ int main(int argc, char** argv) {
 
   const std::string dataDir = options->dataDir.empty() ? DefaultDataDir().string() : options->dataDir;
   if (options->command == "prefs") {
+    // An inspection: the file is read, never repaired, moved or created.
     PrefStore store;
-    if (!store.Open(dataDir)) return 1;
-    // Strings edited by hand in the file may not be valid UTF-8: replace, don't throw.
-    std::printf("%s\n", store.DumpJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    const auto damage = store.OpenReadOnly(dataDir);
+    std::printf("%s\n", PrintableJson(store.DumpJson(), 2).c_str());
+    if (damage) {
+      log::Error("The preference store \"{}\" is damaged ({}); listed the {} keys that could be read",
+                 (std::filesystem::path(dataDir) / PrefStore::kFileName).string(), *damage,
+                 store.DumpJson().size());
+      return 1;
+    }
     return 0;
   }
 
-  Prefs::Open(dataDir);
-  Analytics::SetDataDir(dataDir);
-  // The command line has already checked the policy name.
-  UseLocalAds({.policy = ParseAdPolicy(options->ads).value_or(AdPolicy::Fill)}, std::make_unique<UiAdView>());
-  RegisterEngineComponents();
+  // A bad script is refused before anything is opened or stored.
   knifeline::RegisterAppScriptCommands();
-  RegisterUiScriptCommands();
-  knifeline::RegisterScenes();
-
   Run run;
   if (!options->script.empty()) {
     if (auto failure = run.script.Load(options->script)) {
@@ -208,10 +215,20 @@ int main(int argc, char** argv) {
     run.hasScript = true;
   }
 
+  Window window;
+  if (!options->headless && !OpenWindow(window)) return 1;
+
+  Prefs::Open(dataDir);
+  Analytics::SetDataDir(dataDir);
+  // The command line has already checked the policy name.
+  UseLocalAds({.policy = ParseAdPolicy(options->ads).value_or(AdPolicy::Fill)}, std::make_unique<UiAdView>());
+  RegisterEngineComponents();
+  knifeline::RegisterScenes();
+
   if (options->headless) {
     const int code = RunHeadless(*options, run);
     Shutdown();
     return code;
   }
-  return RunWindowed(*options, run);
+  return RunWindowed(*options, run, window);
 }

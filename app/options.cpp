@@ -1,19 +1,23 @@
 #include "app/options.h"
 
-#include <array>
 #include <charconv>
+#include <string>
 
+#include "app/scenes.h"
 #include "app/script_commands.h"
+#include "platform/ads/local_ads.h"
 #include "platform/engine/script.h"
-#include "platform/ui/ui_script.h"
 
 namespace knifeline {
 namespace {
 
-constexpr std::array<const char*, 6> kAdPolicies = {"fill", "nofill", "fail-display", "slow", "never-init", "consent"};
+// The policies a player can see work today; "consent" needs a consent panel
+// the game does not have yet.
+constexpr const char* kAdPolicyList = "fill, nofill, fail-display, slow, never-init";
 
+// Whole numbers; times go through platform::ParseNonNegative.
 template <typename T>
-bool ParseNumber(const std::string& text, T& out) {
+bool ParseWhole(const std::string& text, T& out) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end;
@@ -47,14 +51,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--autoplay") {
-      o.autoplay = true;
+      error = "--autoplay is not available yet";
+      return std::nullopt;
     } else if (a == "--data-dir") {
       if (!(v = value(a))) return std::nullopt;
       o.dataDir = *v;
     } else if (a == "--seed") {
       std::uint64_t seed = 0;
       if (!(v = value(a))) return std::nullopt;
-      if (!ParseNumber(*v, seed)) {
+      if (!ParseWhole(*v, seed)) {
         error = "--seed takes a whole number, not \"" + *v + "\"";
         return std::nullopt;
       }
@@ -62,28 +67,35 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--seconds") {
       float s = 0;
       if (!(v = value(a))) return std::nullopt;
-      if (!ParseNumber(*v, s) || s < 0) {
-        error = "--seconds takes a number of seconds, not \"" + *v + "\"";
+      if (!platform::ParseNonNegative(*v, s)) {
+        error = "--seconds takes a finite number of seconds, 0 or more; not \"" + *v + "\"";
         return std::nullopt;
       }
       o.seconds = s;
     } else if (a == "--frames") {
       std::int64_t n = 0;
       if (!(v = value(a))) return std::nullopt;
-      if (!ParseNumber(*v, n) || n < 0) {
+      if (!ParseWhole(*v, n) || n < 0) {
         error = "--frames takes a whole number of frames, not \"" + *v + "\"";
         return std::nullopt;
       }
       o.frames = n;
     } else if (a == "--script") {
       if (!(v = value(a))) return std::nullopt;
+      if (v->empty()) {
+        error = "--script needs the path of a script file, not an empty word";
+        return std::nullopt;
+      }
       o.script = *v;
     } else if (a == "--ads") {
       if (!(v = value(a))) return std::nullopt;
-      bool known = false;
-      for (const char* p : kAdPolicies) known = known || *v == p;
-      if (!known) {
-        error = "--ads takes one of fill, nofill, fail-display, slow, never-init, consent; not \"" + *v + "\"";
+      const auto policy = platform::ParseAdPolicy(*v);
+      if (policy == platform::AdPolicy::Consent) {
+        error = "--ads consent is not available yet";
+        return std::nullopt;
+      }
+      if (!policy) {
+        error = std::string("--ads takes one of ") + kAdPolicyList + "; not \"" + *v + "\"";
         return std::nullopt;
       }
       o.ads = *v;
@@ -92,12 +104,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.screenshot = *v;
     } else if (a == "--at") {
       if (!(v = value(a))) return std::nullopt;
-      if (!ParseNumber(*v, o.screenshotAt) || o.screenshotAt < 0) {
-        error = "--at takes a number of seconds, not \"" + *v + "\"";
+      if (!platform::ParseNonNegative(*v, o.screenshotAt)) {
+        error = "--at takes a finite number of seconds, 0 or more; not \"" + *v + "\"";
         return std::nullopt;
       }
     } else if (a == "--scene") {
       if (!(v = value(a))) return std::nullopt;
+      if (SceneIndex(*v) < 0) {
+        error = "--scene takes Game or RenderDemo; there is no scene named \"" + *v + "\"";
+        return std::nullopt;
+      }
       o.scene = *v;
     } else if (a == "--log") {
       if (!(v = value(a))) return std::nullopt;
@@ -129,20 +145,25 @@ std::string HelpText() {
       "  --seconds S         stop after S seconds of game clock\n"
       "  --frames N          stop after N frames\n"
       "  --script FILE       run the commands in FILE (see below)\n"
-      "  --autoplay          let the game play itself\n"
       "  --ads POLICY        advertisement behaviour: fill (default), nofill,\n"
-      "                      fail-display, slow, never-init, consent\n"
+      "                      fail-display, slow, never-init\n"
       "  --screenshot FILE   write a PNG of the frame at --at S seconds, then quit\n"
       "  --at S              when to take the --screenshot (default 0)\n"
       "  --log FILE          also append the log to FILE\n"
-      "  --scene NAME        start in scene NAME (Loading, Game, RenderDemo)\n"
+      "  --scene NAME        start in scene NAME (Game, RenderDemo)\n"
       "  --help              show this text\n"
       "\n"
-      "Script commands:\n";
-  platform::RegisterCoreScriptCommands();
+      "Script commands (one per line, # starts a comment):\n";
   RegisterAppScriptCommands();
-  platform::RegisterUiScriptCommands();
-  for (const std::string& usage : platform::ScriptCommands::Usage()) text += "  " + usage + "\n";
+  constexpr std::size_t kColumn = 30;  // where descriptions start, as for the options
+  for (const auto& command : platform::ScriptCommands::Usage()) {
+    std::string line = "  " + command.synopsis;
+    line = line.size() < kColumn ? line + std::string(kColumn - line.size(), ' ') : line + "\n" + std::string(kColumn, ' ');
+    text += line + (command.description.empty() ? "(no description)" : command.description) + "\n";
+  }
+  text +=
+      "A failed expectation ends the run with exit code 1 and says what it waited for;\n"
+      "a bad command line or script line is refused with exit code 2.\n";
   return text;
 }
 

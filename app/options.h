@@ -11,7 +11,6 @@ namespace knifeline {
 struct Options {
   bool headless = false;
   bool help = false;
-  bool autoplay = false;
   std::string command;  ///< "" to play, or a tool such as "prefs"
   std::string dataDir;  ///< empty: the default data folder
   std::optional<std::uint64_t> seed;

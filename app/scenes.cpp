@@ -1,10 +1,7 @@
 #include "app/scenes.h"
 
-#include <fstream>
-
 #include "core/game_components.h"
 #include "core/game_scene.h"
-#include "platform/engine/script.h"
 #include "platform/render/demo_scene.h"
 #include "platform/scene/scene.h"
 
@@ -28,17 +25,6 @@ int SceneIndex(const std::string& name) {
   for (const auto& entry : kScenes)
     if (name == entry.name) return entry.index;
   return -1;
-}
-
-bool ScriptWantsPictures(const std::string& path) {
-  if (path.empty()) return false;
-  std::ifstream in(path);
-  std::string line;
-  while (std::getline(in, line)) {
-    const auto words = platform::SplitScriptWords(line);
-    if (!words.empty() && words.front() == "screenshot") return true;
-  }
-  return false;
 }
 
 }  // namespace knifeline

@@ -9,7 +9,5 @@ namespace knifeline {
 void RegisterScenes();
 /// Build index of a scene by name, or −1.
 int SceneIndex(const std::string& name);
-/// True when the script at `path` takes screenshots (so frames must be drawn).
-bool ScriptWantsPictures(const std::string& path);
 
 }  // namespace knifeline

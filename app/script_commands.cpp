@@ -1,26 +1,21 @@
 #include "app/script_commands.h"
 
-#include <charconv>
 #include <memory>
 #include <string>
 
+#include "platform/ads/local_ads.h"
 #include "platform/engine/script.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/ui_script.h"
 
 namespace knifeline {
 namespace {
 
 using platform::ScriptCommand;
-
-bool ParseFloat(const std::string& text, float& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
-}
 
 // Presses this frame; the release follows a frame later, as a finger would.
 class TapCommand final : public ScriptCommand {
@@ -102,17 +97,22 @@ void RegisterAppScriptCommands() {
   static bool done = false;
   if (done) return;
   done = true;
+  platform::RegisterCoreScriptCommands();
+  platform::RegisterUiScriptCommands();
+  platform::RegisterAdScriptCommands();
   platform::ScriptCommands::Register(
-      "tap", "X Y", [](const platform::ScriptLine& line, std::string& error) -> std::unique_ptr<ScriptCommand> {
+      "tap", "X Y", "press and release at pixel X, Y (origin bottom left), as a finger would",
+      [](const platform::ScriptLine& line, std::string& error) -> std::unique_ptr<ScriptCommand> {
         float x = 0, y = 0;
-        if (line.args.size() != 2 || !ParseFloat(line.args[0], x) || !ParseFloat(line.args[1], y) || x < 0 || y < 0) {
-          error = "tap takes two pixel coordinates, origin bottom left (tap X Y)";
+        if (line.args.size() != 2 || !platform::ParseNonNegative(line.args[0], x) ||
+            !platform::ParseNonNegative(line.args[1], y)) {
+          error = "tap takes two finite pixel coordinates, 0 or more, origin bottom left (tap X Y)";
           return nullptr;
         }
         return std::make_unique<TapCommand>(x, y);
       });
   platform::ScriptCommands::Register(
-      "tap-world", "NAME", [](const platform::ScriptLine& line, std::string& error) -> std::unique_ptr<ScriptCommand> {
+      "tap-world", "NAME", "tap where the scene object NAME appears through the main camera", [](const platform::ScriptLine& line, std::string& error) -> std::unique_ptr<ScriptCommand> {
         if (line.args.size() != 1) {
           error = "tap-world takes the name of a scene object (tap-world NAME)";
           return nullptr;
@@ -120,7 +120,7 @@ void RegisterAppScriptCommands() {
         return std::make_unique<TapWorldCommand>(line.args[0], line.Where());
       });
   platform::ScriptCommands::Register(
-      "screenshot", "FILE", [](const platform::ScriptLine& line, std::string& error) -> std::unique_ptr<ScriptCommand> {
+      "screenshot", "FILE", "write the last drawn frame to FILE as a PNG", [](const platform::ScriptLine& line, std::string& error) -> std::unique_ptr<ScriptCommand> {
         if (line.args.size() != 1 || line.args[0].empty()) {
           error = "screenshot takes the PNG file to write (screenshot FILE)";
           return nullptr;

@@ -28,12 +28,15 @@ class AdPressCommand final : public ScriptCommand {
   std::string where_;
 };
 
-void RegisterOnce() {
+}  // namespace
+
+void RegisterAdScriptCommands() {
   static bool done = false;
   if (done) return;
   done = true;
   ScriptCommands::Register(
-      "ad", "close|click|banner-click", [](const ScriptLine& line, std::string& error) -> std::unique_ptr<ScriptCommand> {
+      "ad", "close|click|banner-click",
+      "press the on-screen advertisement's close button or its picture, or the banner", [](const ScriptLine& line, std::string& error) -> std::unique_ptr<ScriptCommand> {
         const std::string what = line.args.size() == 1 ? line.args[0] : "";
         std::function<bool(LocalAdService&)> press;
         if (what == "close") press = &LocalAdService::PressClose;
@@ -55,13 +58,11 @@ void RegisterOnce() {
   });
 }
 
-}  // namespace
-
 LocalAdService& UseLocalAds(LocalAdSettings settings, std::unique_ptr<AdView> view) {
   auto service = std::make_unique<LocalAdService>(std::move(settings), std::move(view));
   LocalAdService& local = *service;
   Ads::Use(std::move(service));
-  RegisterOnce();
+  RegisterAdScriptCommands();
   return local;
 }
 

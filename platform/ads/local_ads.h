@@ -53,6 +53,10 @@ enum class AdPolicy { Fill, NoFill, FailDisplay, Slow, NeverInit, Consent };
 std::string_view AdPolicyName(AdPolicy policy);
 std::optional<AdPolicy> ParseAdPolicy(std::string_view name);
 
+/// Installs the `ad` script command and the "ads" state section. Idempotent;
+/// UseLocalAds calls it, --help calls it to list the command.
+void RegisterAdScriptCommands();
+
 /// Defaults as written. Seconds are unscaled time.
 struct LocalAdSettings {
   AdPolicy policy = AdPolicy::Fill;

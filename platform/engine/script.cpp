@@ -1,11 +1,13 @@
 #include "platform/engine/script.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 #include "platform/engine/state_report.h"
 #include "platform/log/log.h"
@@ -17,22 +19,13 @@ namespace {
 
 struct Entry {
   std::string usage;
+  std::string description;
   ScriptCommands::Factory factory;
 };
 
 std::map<std::string, Entry, std::less<>>& Table() {
   static std::map<std::string, Entry, std::less<>> table;
   return table;
-}
-
-bool ParseSeconds(const std::string& text, float& out) {
-  try {
-    std::size_t used = 0;
-    out = std::stof(text, &used);
-    return used == text.size() && out >= 0.0f;
-  } catch (...) {
-    return false;
-  }
 }
 
 // Every log line since start-up, so expect-log sees lines written in the same
@@ -107,8 +100,12 @@ class OnceCommand final : public ScriptCommand {
 
 }  // namespace
 
+void ScriptCommands::Register(std::string verb, std::string usage, std::string description, Factory factory) {
+  Table()[std::move(verb)] = Entry{std::move(usage), std::move(description), std::move(factory)};
+}
+
 void ScriptCommands::Register(std::string verb, std::string usage, Factory factory) {
-  Table()[std::move(verb)] = Entry{std::move(usage), std::move(factory)};
+  Register(std::move(verb), std::move(usage), {}, std::move(factory));
 }
 
 const ScriptCommands::Factory* ScriptCommands::Find(std::string_view verb) {
@@ -116,10 +113,21 @@ const ScriptCommands::Factory* ScriptCommands::Find(std::string_view verb) {
   return it == Table().end() ? nullptr : &it->second.factory;
 }
 
-std::vector<std::string> ScriptCommands::Usage() {
-  std::vector<std::string> out;
-  for (auto& [verb, entry] : Table()) out.push_back(verb + (entry.usage.empty() ? "" : " " + entry.usage));
+std::vector<ScriptCommands::Help> ScriptCommands::Usage() {
+  std::vector<Help> out;
+  for (auto& [verb, entry] : Table()) {
+    out.push_back({verb + (entry.usage.empty() ? "" : " " + entry.usage), entry.description});
+  }
   return out;
+}
+
+bool ParseNonNegative(std::string_view text, float& out) {
+  float value = 0.0f;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || !std::isfinite(value) || value < 0.0f) return false;
+  out = value;
+  return true;
 }
 
 std::vector<std::string> SplitScriptWords(std::string_view line) {
@@ -147,11 +155,29 @@ std::vector<std::string> SplitScriptWords(std::string_view line) {
 }
 
 std::optional<std::string> ScriptRunner::Load(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return "cannot read script \"" + path + "\"";
-  std::stringstream text;
-  text << in.rdbuf();
-  return LoadText(text.str(), path);
+  // Checked before opening: a folder, a device or a pipe would read as
+  // nothing, or forever.
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
+    return "script \"" + path + "\" is not a readable regular file";
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "script \"" + path + "\" is not a readable regular file";
+  // One byte more than the limit tells a file at the limit from a longer one,
+  // even one that grows while it is read.
+  std::string text(kMaxScriptBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) return "cannot read script \"" + path + "\"";
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMaxScriptBytes) {
+    return "script \"" + path + "\" is longer than " + std::to_string(kMaxScriptBytes / 1024 / 1024) +
+           " MiB; scripts are lists of commands, not data";
+  }
+  return LoadText(text, path);
+}
+
+bool ScriptRunner::Uses(std::string_view verb) const {
+  return std::any_of(lines_.begin(), lines_.end(), [verb](const ScriptLine& line) { return line.verb == verb; });
 }
 
 std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const std::string& name) {
@@ -214,22 +240,24 @@ void RegisterCoreScriptCommands() {
   done = true;
   LogWatch::Get();  // start collecting lines
 
-  ScriptCommands::Register("wait", "S", [](const ScriptLine& line, std::string& error) -> std::unique_ptr<ScriptCommand> {
+  ScriptCommands::Register("wait", "S", "let S seconds of game clock pass", [](const ScriptLine& line, std::string& error) -> std::unique_ptr<ScriptCommand> {
     float seconds = 0.0f;
-    if (line.args.size() != 1 || !ParseSeconds(line.args[0], seconds)) {
-      error = "wait takes one number of seconds (wait S)";
+    if (line.args.size() != 1 || !ParseNonNegative(line.args[0], seconds)) {
+      error = "wait takes one finite number of seconds, 0 or more (wait S)";
       return nullptr;
     }
     return std::make_unique<WaitCommand>(seconds);
   });
 
   ScriptCommands::Register(
-      "expect-log", "TEXT [within S]", [](const ScriptLine& line, std::string& error) -> std::unique_ptr<ScriptCommand> {
+      "expect-log", "TEXT [within S]",
+      "wait until a log line contains TEXT (default 5 s); the run fails if none comes",
+      [](const ScriptLine& line, std::string& error) -> std::unique_ptr<ScriptCommand> {
         std::vector<std::string> args = line.args;
         float within = 5.0f;
         if (args.size() >= 3 && args[args.size() - 2] == "within") {
-          if (!ParseSeconds(args.back(), within)) {
-            error = "\"within\" needs a number of seconds";
+          if (!ParseNonNegative(args.back(), within)) {
+            error = "\"within\" needs a finite number of seconds, 0 or more";
             return nullptr;
           }
           args.resize(args.size() - 2);
@@ -243,19 +271,19 @@ void RegisterCoreScriptCommands() {
         return std::make_unique<ExpectLogCommand>(text, within, line.Where());
       });
 
-  ScriptCommands::Register("state", "", [](const ScriptLine& line, std::string& error) -> std::unique_ptr<ScriptCommand> {
+  ScriptCommands::Register("state", "", "print a JSON summary of the game on standard output", [](const ScriptLine& line, std::string& error) -> std::unique_ptr<ScriptCommand> {
     if (!line.args.empty()) {
       error = "state takes no arguments";
       return nullptr;
     }
     return std::make_unique<OnceCommand>([] {
-      std::printf("%s\n", StateReport::Build().dump().c_str());
+      std::printf("%s\n", PrintableJson(StateReport::Build()).c_str());
       std::fflush(stdout);
       return ScriptCommand::Status::Done;
     });
   });
 
-  ScriptCommands::Register("quit", "", [](const ScriptLine& line, std::string& error) -> std::unique_ptr<ScriptCommand> {
+  ScriptCommands::Register("quit", "", "end the run with exit code 0", [](const ScriptLine& line, std::string& error) -> std::unique_ptr<ScriptCommand> {
     if (!line.args.empty()) {
       error = "quit takes no arguments";
       return nullptr;

@@ -27,4 +27,8 @@ nlohmann::json StateReport::Build() {
   return out;
 }
 
+std::string PrintableJson(const nlohmann::json& value, int indent) {
+  return value.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 }  // namespace platform

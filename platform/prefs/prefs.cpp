@@ -123,6 +123,100 @@ fs::path MoveAside(const fs::path& file, std::string& error) {
   return target;
 }
 
+/// The values of a store file by key, as read from its rows.
+using Rows = std::map<std::string, std::variant<int, float, std::string>, std::less<>>;
+
+/// Checks that `db` is sound and laid out as our store. `empty` is set when
+/// it holds nothing at all yet (a new file), which is not a failure.
+std::optional<Failure> CheckFile(sqlite3* db, bool& empty) {
+  std::vector<std::string> check;
+  auto failure = QueryStrings(db, "PRAGMA quick_check", check);
+  if (!failure && (check.size() != 1 || check[0] != "ok")) {
+    failure = Failure{SQLITE_CORRUPT, check.empty() ? "integrity check failed" : check[0]};
+  }
+  std::vector<std::string> version, tables, columns;
+  if (!failure) failure = QueryStrings(db, "PRAGMA user_version", version);
+  if (!failure) failure = QueryStrings(db, "SELECT name FROM sqlite_schema", tables);
+  if (!failure) {
+    failure = QueryStrings(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", columns);
+  }
+  empty = !failure && tables.empty() && version == std::vector<std::string>{"0"};
+  if (!failure && !empty &&
+      (version != std::vector<std::string>{std::to_string(kSchemaVersion)} ||
+       columns != std::vector<std::string>{"key", "type", "value"})) {
+    failure = Failure{SQLITE_FORMAT, "not a preference store of this game"};
+  }
+  return failure;
+}
+
+/// Reads rows in one direction of the table until the end or the first
+/// page that cannot be read. A row whose value does not fit its type is
+/// logged and skipped (it stays in the file).
+std::optional<Failure> Scan(sqlite3* db, const std::string& file, const char* sql, Rows& out) {
+  Statement statement;
+  if (auto failure = Prepare(db, sql, statement)) return failure;
+  int rc;
+  while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+    sqlite3_stmt* row = statement.get();
+    std::string key = ColumnString(row, 0);
+    std::string type = ColumnString(row, 1);
+    int storage = sqlite3_column_type(row, 2);
+    std::optional<Rows::mapped_type> value;
+    if (type == "int" && storage == SQLITE_INTEGER) {
+      sqlite3_int64 number = sqlite3_column_int64(row, 2);
+      if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()) {
+        value = static_cast<int>(number);
+      }
+    } else if (type == "float" && storage == SQLITE_FLOAT) {
+      double number = sqlite3_column_double(row, 2);
+      if (std::isinf(number) || std::fabs(number) <= std::numeric_limits<float>::max()) {
+        value = static_cast<float>(number);
+      }
+    } else if (type == "float" && storage == SQLITE_NULL) {
+      value = std::numeric_limits<float>::quiet_NaN();  // SQLite stores NaN as NULL
+    } else if (type == "string" && storage == SQLITE_TEXT) {
+      value = ColumnString(row, 2);
+    }
+    if (value) {
+      out[std::move(key)] = std::move(*value);
+    } else {
+      log::Error("Preference store \"{}\": ignoring key \"{}\", its value does not fit type \"{}\"",
+                 file, key, type);
+    }
+  }
+  if (rc != SQLITE_DONE) return LastFailure(db, rc);
+  return std::nullopt;
+}
+
+/// Reads every row it can. When a page cannot be read, the scan goes on from
+/// the other end of the table, so one bad page costs only the rows on it;
+/// the failure is returned all the same.
+std::optional<Failure> ReadRows(sqlite3* db, const std::string& file, Rows& out) {
+  auto failure = Scan(db, file, "SELECT key, type, value FROM prefs ORDER BY rowid", out);
+  if (failure) Scan(db, file, "SELECT key, type, value FROM prefs ORDER BY rowid DESC", out);
+  return failure;
+}
+
+/// Opens `file` read-only (nothing in it or beside it is changed) and reads
+/// every row it can, whatever is wrong with it. Returns what is wrong.
+std::optional<Failure> ReadFileOnly(const fs::path& file, Rows& out) {
+  sqlite3* db = nullptr;
+  std::optional<Failure> failure;
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  if (rc != SQLITE_OK) {
+    failure = LastFailure(db, rc);
+  } else {
+    bool empty = false;
+    failure = CheckFile(db, empty);
+    if (!empty) {
+      auto unreadable = ReadRows(db, file.string(), out);
+      if (!failure) failure = unreadable;
+    }
+  }
+  sqlite3_close_v2(db);
+  return failure;
+}
+
 }  // namespace
 
 fs::path DefaultDataDir() {
@@ -169,13 +263,17 @@ bool PrefStore::Open(const fs::path& dataDir) {
   return false;
 }
 
-// Opens path_, checks it is one of our stores and loads it; a damaged file is
-// moved aside once and replaced by a fresh store. Leaves db_ null on failure.
+// Opens path_, checks it is one of our stores and loads it. A damaged file is
+// moved aside once; every row still readable in it is salvaged into the fresh
+// store that replaces it. Leaves db_ null on failure.
 bool PrefStore::OpenFile() {
   const std::string file = path_.string();
+  Rows salvaged;
+  std::optional<std::string> damage;  // why the previous file was moved aside
+  fs::path aside;
   for (int attempt = 0; attempt < 2; ++attempt) {
-    std::optional<Failure> failure;
     sqlite3* db = nullptr;
+    std::optional<Failure> failure;
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                              nullptr);
     if (rc != SQLITE_OK) failure = LastFailure(db, rc);
@@ -185,37 +283,33 @@ bool PrefStore::OpenFile() {
     // and not only a killed process.
     if (!failure) failure = Exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA");
 
-    std::vector<std::string> check;
-    if (!failure) failure = QueryStrings(db, "PRAGMA quick_check", check);
-    if (!failure && (check.size() != 1 || check[0] != "ok")) {
-      failure = Failure{SQLITE_CORRUPT, check.empty() ? "integrity check failed" : check[0]};
+    bool empty = false;
+    if (!failure) failure = CheckFile(db, empty);
+    if (!failure && empty) {
+      // A new (or empty) file: give it our layout.
+      std::string create = fmt::format("BEGIN; {}; PRAGMA user_version={}; COMMIT", kCreateTable,
+                                       kSchemaVersion);
+      failure = Exec(db, create.c_str());
     }
-
-    std::vector<std::string> version, tables, columns;
-    if (!failure) failure = QueryStrings(db, "PRAGMA user_version", version);
-    if (!failure) failure = QueryStrings(db, "SELECT name FROM sqlite_schema", tables);
+    Rows loaded;
     if (!failure) {
-      failure = QueryStrings(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid",
-                             columns);
-    }
-    if (!failure) {
-      if (tables.empty() && version == std::vector<std::string>{"0"}) {
-        // A new (or empty) file: give it our layout.
-        std::string create = fmt::format("BEGIN; {}; PRAGMA user_version={}; COMMIT",
-                                         kCreateTable, kSchemaVersion);
-        failure = Exec(db, create.c_str());
-      } else if (version != std::vector<std::string>{std::to_string(kSchemaVersion)} ||
-                 columns != std::vector<std::string>{"key", "type", "value"}) {
-        failure = Failure{SQLITE_FORMAT, "not a preference store of this game"};
+      if (auto unreadable = ReadRows(db, file, loaded)) {
+        failure = Failure{SQLITE_CORRUPT, "stored rows cannot be read: " + unreadable->reason};
       }
     }
 
     if (!failure) {
       db_ = db;
-      Load();
-      if (db_) return true;
-      failure = Failure{SQLITE_CORRUPT, "stored rows cannot be read"};
-      db = nullptr;  // Load() closed it
+      for (auto& [key, value] : loaded) entries_[key] = Entry{std::move(value), false};
+      if (damage) {
+        // Salvaged rows go into the fresh file at once, not at the next save.
+        for (auto& [key, value] : salvaged) entries_[key] = Entry{std::move(value), true};
+        Flush();
+        log::Error("The preference store \"{}\" is damaged ({}); kept it as \"{}\" and recovered "
+                   "{} keys from it into a fresh store",
+                   file, *damage, aside.string(), salvaged.size());
+      }
+      return true;
     }
     sqlite3_close_v2(db);
 
@@ -226,65 +320,29 @@ bool PrefStore::OpenFile() {
       return false;
     }
     std::string moveError;
-    fs::path aside = MoveAside(path_, moveError);
+    aside = MoveAside(path_, moveError);
     if (aside.empty()) {
       log::Error("The preference store \"{}\" is damaged ({}) and cannot be moved aside ({}); "
                  "preferences are kept in memory only",
                  file, failure->reason, moveError);
       return false;
     }
-    log::Error("The preference store \"{}\" is damaged ({}); kept it as \"{}\" and starting "
-               "from defaults",
-               file, failure->reason, aside.string());
+    damage = failure->reason;
+    ReadFileOnly(aside, salvaged);
   }
   return false;
 }
 
-// Reads every row into memory. A row whose value does not fit its type is
-// logged and skipped (it stays in the file). Closes db_ if the rows cannot
-// be read at all.
-void PrefStore::Load() {
-  const std::string file = path_.string();
-  Statement statement;
-  auto failure = Prepare(db_, "SELECT key, type, value FROM prefs", statement);
-  std::map<std::string, Entry, std::less<>> loaded;
-  int rc = SQLITE_DONE;
-  while (!failure && (rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
-    sqlite3_stmt* row = statement.get();
-    std::string key = ColumnString(row, 0);
-    std::string type = ColumnString(row, 1);
-    int storage = sqlite3_column_type(row, 2);
-    std::optional<Value> value;
-    if (type == "int" && storage == SQLITE_INTEGER) {
-      sqlite3_int64 number = sqlite3_column_int64(row, 2);
-      if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()) {
-        value = static_cast<int>(number);
-      }
-    } else if (type == "float" && storage == SQLITE_FLOAT) {
-      double number = sqlite3_column_double(row, 2);
-      if (std::isinf(number) || std::fabs(number) <= std::numeric_limits<float>::max()) {
-        value = static_cast<float>(number);
-      }
-    } else if (type == "float" && storage == SQLITE_NULL) {
-      value = std::numeric_limits<float>::quiet_NaN();  // SQLite stores NaN as NULL
-    } else if (type == "string" && storage == SQLITE_TEXT) {
-      value = ColumnString(row, 2);
-    }
-    if (value) {
-      loaded[std::move(key)] = Entry{std::move(*value), false};
-    } else {
-      log::Error("Preference store \"{}\": ignoring key \"{}\", its value does not fit type \"{}\"",
-                 file, key, type);
-    }
-  }
-  if (!failure && rc != SQLITE_DONE) failure = LastFailure(db_, rc);
-  if (failure) {
-    statement.reset();
-    sqlite3_close_v2(db_);
-    db_ = nullptr;
-    return;
-  }
-  entries_ = std::move(loaded);
+std::optional<std::string> PrefStore::OpenReadOnly(const fs::path& dataDir) {
+  Close();
+  const fs::path file = dataDir / kFileName;
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return std::nullopt;  // nothing stored yet
+  Rows rows;
+  auto failure = ReadFileOnly(file, rows);
+  for (auto& [key, value] : rows) entries_[key] = Entry{std::move(value), false};
+  if (failure) return failure->reason;
+  return std::nullopt;
 }
 
 template <typename T>

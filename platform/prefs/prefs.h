@@ -16,9 +16,14 @@
 // Tests make their own PrefStore instead of touching the process-wide one.
 //
 // A file that is not a database, is corrupted or has a foreign layout is
-// renamed to "prefs.sqlite.damaged-<UTC time>" (kept, never deleted), the
-// error is logged with both names, and play goes on from defaults with a
-// fresh file. A single stored row with a bad value is logged and ignored.
+// renamed to "prefs.sqlite.damaged-<UTC time>" (kept, never deleted) and a
+// fresh file takes its place, holding at once every row that could still be
+// read from the damaged one (one bad page costs only the rows on it); the
+// error is logged with both names and the number of keys recovered, and play
+// goes on from those keys and the defaults. A single stored row with a bad
+// value is logged and ignored.
+// OpenReadOnly() is for inspection: it reads what it can and reports damage
+// without changing any file.
 // Without a usable file (folder cannot be created, file in use) the store
 // keeps working in memory and Flush() logs and returns false.
 //
@@ -32,6 +37,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -59,6 +65,12 @@ class PrefStore {
   /// store; false means memory only (the reason is logged). A damaged file is
   /// moved aside and a fresh one used, which counts as success.
   bool Open(const std::filesystem::path& dataDir);
+  /// Reads the store file of `dataDir` without changing anything: the file is
+  /// opened read-only and never created, moved or repaired; the folder is not
+  /// created. Every row that can be read is loaded, and the store then works
+  /// in memory only (Flush() fails). Returns what is wrong with the file, or
+  /// nullopt when it is sound or absent.
+  std::optional<std::string> OpenReadOnly(const std::filesystem::path& dataDir);
   /// Closes the file and empties the store. Unflushed writes are dropped.
   void Close();
   bool IsOpen() const { return db_ != nullptr; }
@@ -99,7 +111,6 @@ class PrefStore {
   template <typename T>
   const T* Find(std::string_view key) const;
   bool OpenFile();
-  void Load();
 
   sqlite3* db_ = nullptr;
   std::filesystem::path path_;

@@ -15,6 +15,9 @@
 //   while (!window.quitRequested()) { window.PumpEvents(); FrameLoop::Tick(); window.WaitForNextFrame(); }
 // Sizes: size() is in window units (events, the pointer, cameras), the
 // drawable in pixels (larger on high-density screens).
+// Without a display (no X11 or Wayland server; SDL would fall back to its
+// invisible offscreen or dummy driver) Open() fails and noDisplay() is true,
+// so a game never runs where nobody can see it.
 // Does not: interpret input, or run without a display (see Renderer::UseOffscreenGL).
 #pragma once
 
@@ -48,6 +51,8 @@ class Window {
 
   /// Opens the window and its GL context; false and `error` on failure.
   bool Open(const WindowSettings& settings, std::string* error = nullptr);
+  /// True after Open() failed because no real video driver could start.
+  bool noDisplay() const { return noDisplay_; }
   void Close();
   bool isOpen() const { return window_ != nullptr; }
 
@@ -81,6 +86,7 @@ class Window {
   std::uint64_t nextToken_ = 1;
   bool quit_ = false;
   bool paused_ = false;
+  bool noDisplay_ = false;
   double lastFrameEnd_ = -1.0;
 };
 

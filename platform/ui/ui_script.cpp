@@ -69,7 +69,7 @@ void RegisterUiScriptCommands() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  ScriptCommands::Register("click", "NAME", [](const ScriptLine& line, std::string& error)
+  ScriptCommands::Register("click", "NAME", "click the interface element NAME", [](const ScriptLine& line, std::string& error)
                                                 -> std::unique_ptr<ScriptCommand> {
     if (line.args.size() != 1) {
       error = "click takes one name";

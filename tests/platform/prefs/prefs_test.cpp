@@ -385,6 +385,127 @@ TEST_F(PrefStoreTest, UnusableFileIsKeptAsideAndPlayStartsFromDefaults) {
   }
 }
 
+// A store of 200 keys whose values are spread over many pages, with garbage
+// written over the page that holds "key100": the rows on every other page
+// can still be read.
+class DamagedPageTest : public PrefStoreTest {
+ protected:
+  static constexpr int kKeys = 200;
+  static std::string Key(int i) { return fmt::format("key{:03}", i); }
+  static std::string Value(int i) { return fmt::format("value-{:03}-", i) + std::string(180, 'v'); }
+
+  void SetUp() override {
+    PrefStoreTest::SetUp();
+    {
+      PrefStore store;
+      ASSERT_TRUE(store.Open(dir_));
+      for (int i = 0; i < kKeys; ++i) store.SetString(Key(i), Value(i));
+      ASSERT_TRUE(store.Flush());
+    }
+    const std::string bytes = ReadBytes(File());
+    const auto at = bytes.find(Value(100));
+    ASSERT_NE(at, std::string::npos);
+    const auto pageSize = static_cast<std::size_t>(QueryInt("PRAGMA page_size"));
+    const std::size_t page = at / pageSize * pageSize;
+    ASSERT_GT(page, 0u);
+    WriteBytes(File(), std::string(pageSize / 2, '\xee'), static_cast<std::streamoff>(page));
+    damaged_ = ReadBytes(File());
+  }
+
+  /// Every key readable in `store` holds its own value; returns how many.
+  static int CheckReadable(const PrefStore& store) {
+    int readable = 0;
+    for (int i = 0; i < kKeys; ++i) {
+      if (!store.HasKey(Key(i))) continue;
+      EXPECT_EQ(store.GetString(Key(i)), Value(i)) << Key(i);
+      ++readable;
+    }
+    return readable;
+  }
+
+  std::string damaged_;
+};
+
+// Inspection reads what it can, names the damage and changes nothing on disk.
+TEST_F(DamagedPageTest, ReadOnlyInspectionListsReadableRowsAndChangesNothing) {
+  const auto before = std::vector<fs::path>(fs::directory_iterator(dir_), {});
+  PrefStore store;
+  const auto damage = store.OpenReadOnly(dir_);
+  ASSERT_TRUE(damage.has_value());
+  EXPECT_FALSE(damage->empty());
+  EXPECT_FALSE(store.HasKey(Key(100)));
+  EXPECT_TRUE(store.HasKey(Key(0)));
+  EXPECT_TRUE(store.HasKey(Key(kKeys - 1)));
+  const int readable = CheckReadable(store);
+  EXPECT_GT(readable, kKeys / 2);
+  EXPECT_LT(readable, kKeys);
+  EXPECT_EQ(store.DumpJson().size(), static_cast<std::size_t>(readable));
+  store.Close();
+
+  EXPECT_TRUE(ReadBytes(File()) == damaged_) << "inspection altered the file";
+  EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir_), {}), before);
+}
+
+// The game keeps the damaged file aside, starts a fresh store that already
+// holds every readable row, and says how many keys it recovered.
+TEST_F(DamagedPageTest, OpeningSalvagesReadableRowsIntoTheFreshStore) {
+  log::Capture capture;
+  PrefStore store;
+  ASSERT_TRUE(store.Open(dir_));
+  const int recovered = CheckReadable(store);
+  EXPECT_FALSE(store.HasKey(Key(100)));
+  EXPECT_TRUE(store.HasKey(Key(0)));
+  EXPECT_TRUE(store.HasKey(Key(kKeys - 1)));
+  EXPECT_GT(recovered, kKeys / 2);
+  EXPECT_TRUE(capture.Contains(fmt::format("recovered {} keys", recovered)));
+
+  const auto copies = DamagedCopies();
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_TRUE(ReadBytes(copies[0]) == damaged_) << "the damaged file was altered";
+  EXPECT_TRUE(capture.Contains(copies[0].string()));
+  store.Close();  // no Flush: the salvage is already stored
+
+  EXPECT_FALSE(PrefStore().OpenReadOnly(dir_).has_value());  // the fresh file is sound
+  capture.Clear();
+  PrefStore reopened;
+  ASSERT_TRUE(reopened.Open(dir_));
+  EXPECT_EQ(CheckReadable(reopened), recovered);
+  EXPECT_EQ(capture.Count("damaged"), 0);
+  EXPECT_EQ(DamagedCopies().size(), 1u);
+}
+
+// Inspection of a sound store, of an absent one and of a file that is not a
+// store at all: only the last reports damage, and none is touched or created.
+TEST_F(PrefStoreTest, ReadOnlyInspectionOfSoundMissingAndForeignFiles) {
+  PrefStore store;
+  EXPECT_FALSE(store.OpenReadOnly(dir_ / "absent").has_value());
+  EXPECT_EQ(store.DumpJson(), nlohmann::json::object());
+  EXPECT_FALSE(fs::exists(dir_ / "absent"));
+
+  {
+    PrefStore writer;
+    ASSERT_TRUE(writer.Open(dir_));
+    writer.SetInt("moneys", 70);
+    writer.SetString("nickname", "Ace");
+    ASSERT_TRUE(writer.Flush());
+  }
+  EXPECT_FALSE(store.OpenReadOnly(dir_).has_value());
+  EXPECT_EQ(store.GetInt("moneys"), 70);
+  EXPECT_EQ(store.GetString("nickname"), "Ace");
+  store.SetInt("moneys", 71);
+  EXPECT_FALSE(store.Flush());  // an inspection never writes
+  EXPECT_FALSE(store.OpenReadOnly(dir_).has_value());
+  EXPECT_EQ(store.GetInt("moneys"), 70);
+
+  const std::string text = std::string(3000, '#') + "\nnot a database\n";
+  WriteBytes(File(), text);
+  fs::resize_file(File(), text.size());
+  EXPECT_TRUE(store.OpenReadOnly(dir_).has_value());
+  EXPECT_EQ(store.DumpJson(), nlohmann::json::object());
+  EXPECT_TRUE(ReadBytes(File()) == text);
+  EXPECT_TRUE(DamagedCopies().empty());
+}
+
 TEST_F(PrefStoreTest, DamagedFilesNeverOverwriteEachOther) {
   for (int i = 0; i < 3; ++i) {
     WriteBytes(File(), "not a database, take " + std::to_string(i) + std::string(2000, '.'));
