@@ -37,7 +37,7 @@ class AudioHandler : public platform::Component {
     void Reflect(platform::FieldVisitor& v);
   };
 
-  /// The live handler; empty before the first one is created.
+  /// The live handler; empty before the first one is created (callers check).
   static inline platform::Ref<AudioHandler> instance;
   /// Effects allowed; false until the stored settings are loaded.
   static inline bool soundsOn = false;
