@@ -11,6 +11,7 @@
 #include "platform/ads/local_ads.h"
 #include "platform/ads/ui_ad_view.h"
 #include "platform/assets/resources.h"
+#include "platform/audio/audio.h"
 #include "platform/components/engine_components.h"
 #include "platform/analytics/analytics.h"
 #include "platform/engine/script.h"
@@ -64,6 +65,7 @@ void Shutdown() {
   SceneManager::BroadcastApplicationQuit();
   Analytics::Flush();
   FrameLoop::ResetAll();
+  Audio::Close();
   Resources::ClearCache();
   Renderer::Shutdown();
 }
@@ -147,6 +149,7 @@ int RunWindowed(const Options& options, Run& run, Window& window) {
   }
   Input::SetScreenSize(window.size().x, window.size().y);
   UseRenderUiPainter();
+  Audio::Open(AudioBackendKind::Auto);  // the speakers when there are any; headless runs stay silent
   window.AddEventListener([](const SDL_Event& event) {
     Input::HandleEvent(event);
     EventSystem::HandleEvent(event);  // text typed into input fields

@@ -1,8 +1,13 @@
 #include "core/game_components.h"
 
+#include "characters/player.h"
+#include "core/audio_handler.h"
 #include "core/settings.h"
 #include "core/user.h"
 #include "core/user_input.h"
+#include "environment/arrows.h"
+#include "environment/start_cursor_target.h"
+#include "fighter/follow.h"
 #include "platform/assets/component_registry.h"
 #include "platform/components/engine_components.h"
 #include "platform/engine/state_report.h"
@@ -27,6 +32,11 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<UIManager>("UIManager");
   ComponentRegistry::Register<UIGame>("UIGame");
   ComponentRegistry::Register<UILeaguesProgress>("UILeaguesProgress");
+  ComponentRegistry::Register<AudioHandler>("AudioHandler");
+  ComponentRegistry::Register<Follow>("Follow");
+  ComponentRegistry::Register<Player>("Player");
+  ComponentRegistry::Register<StartCursorTarget>("StartCursorTarget");
+  ComponentRegistry::Register<Arrows>("Arrows");
 
   // What a script's `state` line shows of the game.
   platform::StateReport::Add("game", [](nlohmann::json& out) {

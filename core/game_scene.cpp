@@ -1,5 +1,6 @@
 #include "core/game_scene.h"
 
+#include "core/audio_handler.h"
 #include "core/user.h"
 #include "core/user_input.h"
 #include "platform/assets/template.h"
@@ -15,6 +16,10 @@ using namespace platform;
 using HyperCasual::Core::Settings;
 
 void BuildGameScene(Scene& scene) {
+  // The sound player outlives the last scene; the first copy made here stays.
+  if (AudioHandler* audio = AudioHandler::instance.Get()) audio->ResetPlayback();
+  if (auto sound = Resources::Load<Template>("Game/AudioHandler")) Instantiate(*sound);
+
   // The gameplay camera rig: a holder the camera code moves, the camera in it.
   SceneObject& rig = scene.CreateObject("UserCamera");
   rig.transform().SetPosition({0.0f, 5.5f, -8.5f});

@@ -31,11 +31,19 @@ Result<std::shared_ptr<const AudioMixerGroup>> FindGroup(const AssetSource& sour
   return std::shared_ptr<const AudioMixerGroup>(std::move(group));
 }
 
+// The game has one mixer; it is named by its master group's name ("Master").
+Result<std::shared_ptr<const AudioMixer>> FindMixer(const AssetSource& source) {
+  const std::shared_ptr<AudioMixer>& mixer = ClipRegistry::mixer();
+  if (source.path != mixer->name()) return Error{"", "", fmt::format("no mixer '{}'", source.path)};
+  return std::shared_ptr<const AudioMixer>(mixer);
+}
+
 }  // namespace
 
 void RegisterAudioComponents() {
   Resources::RegisterLoader<AudioClip>("sound clip", "", FindClip);
   Resources::RegisterLoader<AudioMixerGroup>("mixer group", "", FindGroup);
+  Resources::RegisterLoader<AudioMixer>("mixer", "", FindMixer);
   ComponentRegistry::Register<AudioSource>("AudioSource");
   ComponentRegistry::Register<AudioListener>("AudioListener");
 }

@@ -266,10 +266,10 @@ Made MakeAxis(Transform& t, Property property, int axis, float end, float durati
                           static_cast<std::uint8_t>(1u << axis));
 }
 
-Made MakeShake(Transform& t, Property property, float duration, const Vec3& strength,
-               int vibrato, float randomness, bool snapping, bool fadeOut) {
-  const Made made = NewTransformNode(t, property, Motion::Shake, Vec4(0.0f), duration);
-  Node& n = made.node();
+/// Makes `n` a shake (of a transform property or a custom value).
+void SetUpShake(Node& n, const Vec3& strength, int vibrato, float randomness, bool snapping,
+                bool fadeOut) {
+  n.motion = Motion::Shake;
   n.aux = strength;
   n.vibrato = std::max(1, vibrato);
   n.randomness = std::clamp(randomness, 0.0f, 180.0f);
@@ -277,6 +277,12 @@ Made MakeShake(Transform& t, Property property, float duration, const Vec3& stre
   n.fadeOut = fadeOut;
   Cold(n).seed = Random::Global().NextUInt();
   n.ease = Ease::Linear;
+}
+
+Made MakeShake(Transform& t, Property property, float duration, const Vec3& strength,
+               int vibrato, float randomness, bool snapping, bool fadeOut) {
+  const Made made = NewTransformNode(t, property, Motion::Shake, Vec4(0.0f), duration);
+  SetUpShake(made.node(), strength, vibrato, randomness, snapping, fadeOut);
   return made;
 }
 
@@ -325,6 +331,15 @@ Made MakePath(Transform& t, Property property, std::span<const Vec3> points, flo
 }
 
 }  // namespace
+
+std::uint32_t MakeCustomShake(float duration, const Vec3& strength, int vibrato, float randomness,
+                              bool fadeOut, Getter getter, Setter setter, std::uint32_t* generation) {
+  const std::uint32_t index =
+      MakeCustom(Vec4(0.0f), false, duration, std::move(getter), std::move(setter), generation);
+  SetUpShake(NodeAt(index), strength, vibrato, randomness, false, fadeOut);
+  return index;
+}
+
 }  // namespace tween_detail
 
 using tween_detail::Made;

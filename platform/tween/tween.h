@@ -117,6 +117,8 @@ T Unpack(const Vec4& v) {
 }
 std::uint32_t MakeCustom(const Vec4& end, bool isQuat, float duration, Getter getter,
                          Setter setter, std::uint32_t* generation);
+std::uint32_t MakeCustomShake(float duration, const Vec3& strength, int vibrato, float randomness,
+                              bool fadeOut, Getter getter, Setter setter, std::uint32_t* generation);
 }  // namespace tween_detail
 
 // --- handle settings -------------------------------------------------------
@@ -352,6 +354,19 @@ class Tweens {
         tween_detail::Pack(end), std::is_same_v<T, Quat>, duration,
         [g = std::move(getter)](Vec4& out) { out = tween_detail::Pack(static_cast<T>(g())); },
         [s = std::move(setter)](const Vec4& v) { s(tween_detail::Unpack<T>(v)); }, &generation);
+    return Tween(index, generation);
+  }
+  /// Shakes the vector that `getter` reads and `setter` writes about the value
+  /// read at start, and ends on it; strength, vibrato, randomness and fadeOut
+  /// as for ShakePosition (a zero axis of `strength` stays still).
+  template <typename Getter, typename Setter>
+  static Tween Shake(Getter getter, Setter setter, float duration, const Vec3& strength,
+                     int vibrato = 10, float randomness = 90.0f, bool fadeOut = true) {
+    std::uint32_t generation = 0;
+    const std::uint32_t index = tween_detail::MakeCustomShake(
+        duration, strength, vibrato, randomness, fadeOut,
+        [g = std::move(getter)](Vec4& out) { out = tween_detail::Pack(static_cast<Vec3>(g())); },
+        [s = std::move(setter)](const Vec4& v) { s(tween_detail::Unpack<Vec3>(v)); }, &generation);
     return Tween(index, generation);
   }
   /// Calls `fn` once after `seconds` (unscaled unless told otherwise).

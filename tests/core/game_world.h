@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/audio_handler.h"
 #include "core/game_components.h"
 #include "core/game_scene.h"
 #include "core/user.h"
@@ -59,6 +60,7 @@ class GameWorld {
     platform::Prefs::Close();
     StageManager::ResetClassValues();
     User::temporalGameFinishedCount = 0;
+    AudioHandler::ResetClassValues();
   }
 
   User& user() { return *User::instance; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/math/functions.h"
+#include "platform/math/random.h"
 #include "platform/scene/scene_object.h"
 #include "platform/tween/tween.h"
 #include "tests/support/world.h"
@@ -144,6 +145,28 @@ TEST_F(MotionTest, ShakeStaysWithinStrengthAndFadesBackToTheStart) {
     EXPECT_LT(late, 0.25f * glm::length(c.strength));  // faded out
     EXPECT_EQ(t.localPosition(), start);
   }
+}
+
+TEST_F(MotionTest, ValueShakeFollowsThePositionShakeOfTheSameSeed) {
+  // A shake of a vector through getter and setter moves exactly as a
+  // position shake would, about the value read at start, and ends on it.
+  const Vec3 start(1, 2, 3);
+  Vec3 value = start;
+  t.SetLocalPosition(start);
+  Random::Global().Seed(7);
+  Tweens::ShakePosition(t, 0.5f, Vec3(0.4f, 0.4f, 0.0f), 10, 90.0f);
+  Random::Global().Seed(7);
+  Tween shake = Tweens::Shake([&] { return value; }, [&](const Vec3& v) { value = v; }, 0.5f,
+                              Vec3(0.4f, 0.4f, 0.0f), 10, 90.0f);
+  float widest = 0.0f;
+  for (int frame = 0; frame < 32; ++frame) {
+    world.Frame();
+    EXPECT_EQ(value, t.localPosition()) << frame;
+    widest = std::max(widest, glm::length(value - start));
+  }
+  EXPECT_GT(widest, 0.1f);
+  EXPECT_EQ(value, start);
+  EXPECT_FALSE(shake);
 }
 
 TEST_F(MotionTest, ShakeRotationEndsOnTheStartRotation) {
