@@ -92,10 +92,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.screenshot = *v;
     } else if (a == "--at") {
       if (!(v = value(a))) return std::nullopt;
-      if (!ParseNumber(*v, o.screenshotAt) || o.screenshotAt < 0) {
+      float at = 0;
+      if (!ParseNumber(*v, at) || at < 0) {
         error = "--at takes a number of seconds, not \"" + *v + "\"";
         return std::nullopt;
       }
+      o.screenshotAt = at;
     } else if (a == "--scene") {
       if (!(v = value(a))) return std::nullopt;
       o.scene = *v;
@@ -133,7 +135,8 @@ std::string HelpText() {
       "  --ads POLICY        advertisement behaviour: fill (default), nofill,\n"
       "                      fail-display, slow, never-init, consent\n"
       "  --screenshot FILE   write a PNG of the frame at --at S seconds, then quit\n"
-      "  --at S              when to take the --screenshot (default 0)\n"
+      "  --at S              when to take the --screenshot (default: once the start\n"
+      "                      screen is fully shown)\n"
       "  --log FILE          also append the log to FILE\n"
       "  --scene NAME        start in scene NAME (Loading, Game, RenderDemo)\n"
       "  --help              show this text\n"

@@ -7,6 +7,7 @@
 #include "platform/engine/script.h"
 #include "platform/render/demo_scene.h"
 #include "platform/scene/scene.h"
+#include "ui/ui_manager.h"
 
 namespace knifeline {
 
@@ -29,6 +30,8 @@ int SceneIndex(const std::string& name) {
     if (name == entry.name) return entry.index;
   return -1;
 }
+
+bool StartScreenShown() { return !UIManager::instance || UIManager::instance->StartScreenShown(); }
 
 bool ScriptWantsPictures(const std::string& path) {
   if (path.empty()) return false;

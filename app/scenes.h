@@ -9,6 +9,9 @@ namespace knifeline {
 void RegisterScenes();
 /// Build index of a scene by name, or −1.
 int SceneIndex(const std::string& name);
+/// True once the game's start screen is fully in view (the black fade has
+/// cleared), and always in a scene without one.
+bool StartScreenShown();
 /// True when the script at `path` takes screenshots (so frames must be drawn).
 bool ScriptWantsPictures(const std::string& path);
 
