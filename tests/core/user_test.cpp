@@ -77,11 +77,10 @@ TEST(User, WinSavesTheOldStageUntilTheNextSave) {
   game.Quit();
 }
 
-Button& PlayButton(User& user) {
-  for (Button* button : user.UIManager->sceneObject().GetComponentsInChildren<Button>())
-    if (button->sceneObject().name() == "PlayButton") return *button;
-  ADD_FAILURE() << "no PlayButton";
-  std::abort();
+Button* FindPlayButton(User& user) {
+  for (Button* button : user.UIManager->sceneObject().GetComponentsInChildren<Button>(true))
+    if (button->sceneObject().name() == "PlayButton") return button;
+  return nullptr;
 }
 
 TEST(User, TheStartControlWaitsForTheFadeAndStartsOneRun) {
@@ -89,12 +88,14 @@ TEST(User, TheStartControlWaitsForTheFadeAndStartsOneRun) {
   GameWorld game(dir.path());
   User& user = game.user();
   UIManager& ui = *user.UIManager;
+  Button* play = FindPlayButton(user);
+  ASSERT_NE(play, nullptr);
   log::Capture log;
 
   // Under the black fade the menu cannot be seen, so it takes no press.
   game.world.Frame();
   EXPECT_FALSE(ui.StartScreenShown());
-  PlayButton(user).Press();
+  play->Press();
   EXPECT_FALSE(user.gameIsRunning);
 
   // The start screen counts as shown from the first frame the fade is clear.
@@ -105,12 +106,12 @@ TEST(User, TheStartControlWaitsForTheFadeAndStartsOneRun) {
   }
   EXPECT_NEAR(shownAt, UIManager::kFadeOnStartDelay + UIManager::kFadeOnStartSeconds, 0.05f);
   EXPECT_FLOAT_EQ(ui.cameraBlackFade->color().a, 0.0f);
-  EXPECT_TRUE(PlayButton(user).IsInteractable());
+  EXPECT_TRUE(play->IsInteractable());
 
   // A double tap: the second press lands while the menu fades out.
-  PlayButton(user).Press();
+  play->Press();
   game.world.Simulate(0.1f);
-  PlayButton(user).Press();
+  play->Press();
   user.RunGame();  // and a call from code changes nothing either
   EXPECT_TRUE(user.gameIsRunning);
   EXPECT_FALSE(ui.StartScreenShown());
