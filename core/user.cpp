@@ -294,7 +294,8 @@ namespace {
 int ReadCount(const char* key, int fallback, int lowest, int highest) {
   const int stored = Prefs::GetInt(key, fallback);
   const int value = std::clamp(stored, lowest, highest);
-  if (value != stored) log::Error("Stored \"{}\" {} is out of range {} to {}; using {}", key, stored, lowest, highest, value);
+  if (value != stored)
+    log::Error("Stored \"{}\" {} is out of range {} to {}; using {}", key, stored, lowest, highest, value);
   return value;
 }
 

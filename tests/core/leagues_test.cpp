@@ -77,7 +77,8 @@ TEST(Leagues, ShortLeaguesShowNoKeysAndLabelsMarkBoosterStagesAhead) {
 namespace {
 
 RectTransform& HolderOf(UILeaguesProgress& bar, int point) {
-  return *bar.levelsPointsFill[static_cast<std::size_t>(point)]->transform().parent()->sceneObject().GetComponent<RectTransform>();
+  Transform* holder = bar.levelsPointsFill[static_cast<std::size_t>(point)]->transform().parent();
+  return *holder->sceneObject().GetComponent<RectTransform>();
 }
 
 TEST(Leagues, BoosterLabelsSitAboveTheirPointsOutsideTheRow) {
