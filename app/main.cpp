@@ -89,8 +89,15 @@ bool StartScene(const Options& options) {
   return true;
 }
 
+// The --screenshot frame: at --at seconds, or else the first frame that shows
+// the start screen fully (the first frame of a scene without one).
+bool ScreenshotDue(const Options& options) {
+  if (options.screenshotAt) return Time::unscaledTime() >= *options.screenshotAt - 1e-6;
+  return knifeline::StartScreenShown();
+}
+
 // Frames on a manual clock as fast as the machine allows; with --screenshot
-// the frames are drawn off-screen and the one at --at seconds is saved.
+// the frames are drawn off-screen and the one ScreenshotDue picks is saved.
 int RunHeadless(const Options& options, Run& run) {
   auto clock = std::make_shared<ManualClock>();
   Time::SetClock(clock);
@@ -113,7 +120,7 @@ int RunHeadless(const Options& options, Run& run) {
     const float dt = 1.0f / static_cast<float>(fps);
     clock->Advance(dt);
     FrameLoop::RunFrame(dt);
-    if (!options.screenshot.empty() && Time::unscaledTime() >= options.screenshotAt - 1e-6) {
+    if (!options.screenshot.empty() && ScreenshotDue(options)) {
       if (!WritePng(Renderer::CaptureFrame(), options.screenshot)) {
         log::Error("Cannot write the screenshot \"{}\"", options.screenshot);
         return 1;

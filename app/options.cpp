@@ -104,10 +104,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.screenshot = *v;
     } else if (a == "--at") {
       if (!(v = value(a))) return std::nullopt;
-      if (!platform::ParseNonNegative(*v, o.screenshotAt)) {
+      float at = 0;
+      if (!platform::ParseNonNegative(*v, at)) {
         error = "--at takes a finite number of seconds, 0 or more; not \"" + *v + "\"";
         return std::nullopt;
       }
+      o.screenshotAt = at;
     } else if (a == "--scene") {
       if (!(v = value(a))) return std::nullopt;
       if (SceneIndex(*v) < 0) {
@@ -148,7 +150,8 @@ std::string HelpText() {
       "  --ads POLICY        advertisement behaviour: fill (default), nofill,\n"
       "                      fail-display, slow, never-init\n"
       "  --screenshot FILE   write a PNG of the frame at --at S seconds, then quit\n"
-      "  --at S              when to take the --screenshot (default 0)\n"
+      "  --at S              when to take the --screenshot (default: once the start\n"
+      "                      screen is fully shown)\n"
       "  --log FILE          also append the log to FILE\n"
       "  --scene NAME        start in scene NAME (Game, RenderDemo)\n"
       "  --help              show this text\n"

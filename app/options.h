@@ -19,7 +19,7 @@ struct Options {
   std::string script;
   std::string ads = "fill";
   std::string screenshot;
-  float screenshotAt = 0.0f;
+  std::optional<float> screenshotAt;  ///< unset: once the start screen is fully shown
   std::string logFile;
   std::string scene;  ///< start in this scene instead of the first one
 };

@@ -4,6 +4,7 @@
 #include "core/game_scene.h"
 #include "platform/render/demo_scene.h"
 #include "platform/scene/scene.h"
+#include "ui/ui_manager.h"
 
 namespace knifeline {
 
@@ -26,5 +27,7 @@ int SceneIndex(const std::string& name) {
     if (name == entry.name) return entry.index;
   return -1;
 }
+
+bool StartScreenShown() { return !UIManager::instance || UIManager::instance->StartScreenShown(); }
 
 }  // namespace knifeline

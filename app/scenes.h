@@ -9,5 +9,8 @@ namespace knifeline {
 void RegisterScenes();
 /// Build index of a scene by name, or −1.
 int SceneIndex(const std::string& name);
+/// True once the game's start screen is fully in view (the black fade has
+/// cleared), and always in a scene without one.
+bool StartScreenShown();
 
 }  // namespace knifeline

@@ -24,6 +24,12 @@ inline constexpr int kLastLevelNumberDefault = -1;
 inline constexpr const char* kTotalLevelsStarted = "TotalLevelsStarted";  // int, 0
 inline constexpr const char* kPreviousTime = "previous_time";         // string timestamp
 
+// What the game controller accepts of the counts it reads back. A damaged or
+// hand-edited store must not hand it a value that overflows once it is added
+// to (the next stage, a reward); values outside are clamped into range.
+inline constexpr int kMaxStage = 1'000'000;        // "Stage", "lastLevelNumber"
+inline constexpr int kMaxAmount = 1'000'000'000;   // balances, "Keys", "TotalLevelsStarted"
+
 // Sound and settings (1 = on).
 inline constexpr const char* kMusic = "music";
 inline constexpr const char* kSounds = "sounds";

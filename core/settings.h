@@ -48,7 +48,7 @@ class Settings {
   };
 
   struct StageStyle {
-    platform::Color fogColor{0.0f, 0.0f, 0.0f, 1.0f};
+    platform::Color fogColor{0.0f, 0.0f, 0.0f, 0.0f};
     float fogDensity = 0.004f;
     platform::AssetRef<platform::Material> skyBox;
     platform::AssetRef<platform::Material> waterMaterial;

@@ -107,6 +107,10 @@ int User::StageNumber() const { return stageManager ? stageManager->currentStage
 bool User::LevelRandom() const { return stageManager && currentStage >= stageManager->allStagesCount(); }
 
 void User::RunGame() {
+  // One run per scene load: a second press of the start control while the
+  // menu fades out must not start (and count) the run again.
+  if (runStarted_) return;
+  runStarted_ = true;
   if (UIManager) {
     UIManager->HideStartMenu();
     if (UIManager->gameModule && UIManager->gameModule->sliderGroup)
@@ -284,17 +288,30 @@ void User::SaveData() {
   Prefs::Flush();
 }
 
+namespace {
+
+// A stored count, clamped into [lowest, highest].
+int ReadCount(const char* key, int fallback, int lowest, int highest) {
+  const int stored = Prefs::GetInt(key, fallback);
+  const int value = std::clamp(stored, lowest, highest);
+  if (value != stored)
+    log::Error("Stored \"{}\" {} is out of range {} to {}; using {}", key, stored, lowest, highest, value);
+  return value;
+}
+
+}  // namespace
+
 void User::LoadData() {
   using namespace PersistentKeys;
   onApplicationLoaded.Invoke();
   knife = Prefs::GetInt(kKnife, 0);
-  moneys = Prefs::GetInt(kMoneys, kMoneysDefault);
-  secondoryMoneys = Prefs::GetInt(kSecondoryMoneys, 0);
-  collectedKeys = Prefs::GetInt(kKeys, 0);
-  currentStage = Prefs::GetInt(kStage, 0);
+  moneys = ReadCount(kMoneys, kMoneysDefault, 0, kMaxAmount);
+  secondoryMoneys = ReadCount(kSecondoryMoneys, 0, 0, kMaxAmount);
+  collectedKeys = ReadCount(kKeys, 0, 0, kMaxAmount);
+  currentStage = ReadCount(kStage, 0, 0, kMaxStage);
   nickname = Prefs::GetString(kNickname, kNicknameDefault);
-  StageManager::savedLastLevelPassed = Prefs::GetInt(kLastLevelNumber, kLastLevelNumberDefault);
-  totalLevelsStarted = Prefs::GetInt(kTotalLevelsStarted, 0);
+  StageManager::savedLastLevelPassed = ReadCount(kLastLevelNumber, kLastLevelNumberDefault, -1, kMaxStage);
+  totalLevelsStarted = ReadCount(kTotalLevelsStarted, 0, 0, kMaxAmount);
 }
 
 void User::SaveTimestamp() {

@@ -101,4 +101,6 @@ class User : public platform::Component, public ICurrency {
   bool LevelRandom() const;
   void SendLevelFinish(const std::string& result, int progress);
   void RefreshMoney(bool counter, bool ruby, float counterTime);
+
+  bool runStarted_ = false;  ///< RunGame has run in this scene load
 };

@@ -1,6 +1,7 @@
 #include "core/utilities.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -16,13 +17,6 @@
 #include "platform/time/time.h"
 
 using namespace platform;
-
-std::uint64_t Utilities::FreshSeed() {
-  // The clock alone could repeat within one tick; a counter keeps calls apart.
-  static std::atomic<std::uint64_t> calls{0};
-  const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-  return static_cast<std::uint64_t>(now) ^ (++calls * 0x9E3779B97F4A7C15ull);
-}
 
 Quat Utilities::QuaternionSmoothDamp(const Quat& current, Quat target, Vec4& derivative, float smoothTime) {
   const float dt = Time::deltaTime();

@@ -3,8 +3,6 @@
 // placing an interface element over a world point, and Unix timestamps.
 #pragma once
 
-#include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,8 +19,10 @@ class RectTransform;
 
 class Utilities {
  public:
-  /// Fisher–Yates from the back, with a generator freshly seeded from the
-  /// clock on every call (two calls in a row give independent orders).
+  /// Fisher–Yates from the back, with a generator freshly seeded on every
+  /// call (two calls in a row give independent orders). The seed is drawn
+  /// from the game's random source, which starts from the clock, or from
+  /// --seed for a repeatable run.
   template <typename T>
   static void Shuffle(std::vector<T>& list) {
     platform::Random rng(FreshSeed());
@@ -59,5 +59,9 @@ class Utilities {
   static float SecondsPassedFromTimestamp(std::string_view text);
 
  private:
-  static std::uint64_t FreshSeed();
+  static std::uint64_t FreshSeed() {
+    platform::Random& source = platform::Random::Global();
+    const std::uint64_t high = source.NextUInt();
+    return (high << 32u) | source.NextUInt();
+  }
 };

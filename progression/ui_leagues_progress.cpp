@@ -9,6 +9,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/image.h"
+#include "platform/ui/layout_element.h"
 #include "platform/ui/layout_rebuilder.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -81,11 +82,11 @@ void UILeaguesProgress::CalculateLeagues(int currentLevel) {
   }
 }
 
-void UILeaguesProgress::Blink(int point, float seconds, bool inOutSine) {
+void UILeaguesProgress::Blink(int point, float seconds, bool inOutSine, std::optional<float> fromAlpha) {
   Image* image = levelsPointsFill[static_cast<std::size_t>(point)].Get();
   if (!image) return;
   image->SetSprite(currentSprite);
-  image->SetColor({1, 1, 1, 0.5f});
+  if (fromAlpha) image->SetColor({1, 1, 1, *fromAlpha});
   UiTweens::FadeTo(*image, 1.0f, seconds).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
   if (RectTransform* holder = HolderOf(point))
     Tweens::Scale(holder->transform(), 1.1f, seconds)
@@ -124,7 +125,7 @@ void UILeaguesProgress::InitializeUI(int currentLevel) {
       if (p == kKeyPoints[k] && k < static_cast<int>(keysDone.size()) && keysDone[static_cast<std::size_t>(k)])
         keysDone[static_cast<std::size_t>(k)]->transform().SetLocalScale(Vec3(1.0f));
   }
-  if (level - 1 >= 0 && level - 1 < points) Blink(level - 1, 0.3f, false);
+  if (level - 1 >= 0 && level - 1 < points) Blink(level - 1, 0.3f, false, 0.5f);
 }
 
 void UILeaguesProgress::ShowLabelAt(int labelID, int atLevel) {
@@ -134,10 +135,14 @@ void UILeaguesProgress::ShowLabelAt(int labelID, int atLevel) {
   if (!holder || !container) return;
   SceneObject* copy = Instantiate(labels[static_cast<std::size_t>(labelID)]->sceneObject(), &container->transform());
   if (!copy) return;
+  // The label shares the points' container but is no point: the layout must
+  // leave it where it is put, now and in every later layout pass.
+  auto* element = copy->GetComponent<LayoutElement>();
+  if (!element) element = &copy->AddComponent<LayoutElement>();
+  element->ignoreLayout = true;
   if (layout) LayoutRebuilder::ForceRebuildLayoutImmediate(*layout);
   copy->SetActive(true);
   if (auto* rect = copy->GetComponent<RectTransform>()) {
-    // Labels sit outside the layout: they must not be laid out as points.
     rect->SetAnchors(holder->anchorMin(), holder->anchorMax());
     rect->SetAnchoredPosition(holder->anchoredPosition() + Vec2(0.0f, 25.0f));
   }
@@ -168,7 +173,7 @@ void UILeaguesProgress::ProgressTo() {
     currentLevelImage = levelsPointsFill[static_cast<std::size_t>(level)];
     const int next = level;
     Tweens::DelayedCall(1.0f, [self = Ref<UILeaguesProgress>(this), next] {
-      if (self) self->Blink(next, 0.6f, true);
+      if (self) self->Blink(next, 0.6f, true, std::nullopt);  // from the alpha it has
     }, true);
   }
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/scene/component.h"
@@ -65,6 +66,8 @@ class UILeaguesProgress : public platform::Component {
 
  private:
   platform::RectTransform* HolderOf(int point) const;
-  void Blink(int point, float seconds, bool inOutSine);
+  /// The point's endless blink towards alpha 1, from `fromAlpha` or else
+  /// from the alpha it has.
+  void Blink(int point, float seconds, bool inOutSine, std::optional<float> fromAlpha);
   std::vector<int> levelNumbers_;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/utilities.h"
+#include "platform/assets/resources.h"
 #include "platform/assets/template.h"
 #include "platform/log/log.h"
 #include "platform/scene/reflect.h"
@@ -73,6 +74,9 @@ std::string StageManager::TemplateNameFromPath(const std::string& path) {
 }
 
 void StageManager::InstantiateStage(int number, int packID, int maxLevel, std::optional<IVec2> availableStages) {
+  // The stage of the scene before (and whatever else it alone used) is gone:
+  // let its stored data go before the next stage is read.
+  Resources::UnloadUnusedAssets();
   currentPackID = packID;
   if (packID < 0 || packID >= static_cast<int>(stagesPacks.size())) {
     log::Error("Stage pack {} does not exist (the catalogue has {} packs)", packID, stagesPacks.size());

@@ -1,6 +1,7 @@
 #include "ui/ui_manager.h"
 
-#include <fmt/format.h>
+#include <algorithm>
+#include <cmath>
 
 #include "core/user.h"
 #include "platform/haptics/haptics.h"
@@ -71,8 +72,11 @@ void UIManager::OnStart() {
 }
 
 void UIManager::HideStartMenu() {
+  startMenuLeaving_ = true;
   if (moneyText) UiTweens::FadeTo(*moneyText, 0.0f, 0.5f);
   if (startMenu) {
+    // Leaving: no second press while it fades out.
+    startMenu->SetInteractable(false);
     UiTweens::FadeTo(*startMenu, 0.0f, 0.35f).OnComplete([menu = startMenu] {
       if (menu) menu->sceneObject().SetActive(false);
     });
@@ -82,7 +86,19 @@ void UIManager::HideStartMenu() {
 void UIManager::FadeOnStart() {
   if (!cameraBlackFade) return;
   cameraBlackFade->SetColor({0.0f, 0.0f, 0.0f, 1.0f});
-  UiTweens::FadeTo(*cameraBlackFade, 0.0f, 0.2f).SetDelay(0.5f);
+  // The start menu takes input once the player can see it.
+  if (startMenu && !startMenuLeaving_) startMenu->SetInteractable(false);
+  UiTweens::FadeTo(*cameraBlackFade, 0.0f, kFadeOnStartSeconds)
+      .SetDelay(kFadeOnStartDelay)
+      .OnComplete([self = Ref<UIManager>(this)] {
+        if (self && self->startMenu && !self->startMenuLeaving_) self->startMenu->SetInteractable(true);
+      });
+}
+
+bool UIManager::StartScreenShown() const {
+  if (startMenuLeaving_) return false;
+  if (startMenu && !startMenu->interactable()) return false;
+  return !cameraBlackFade || cameraBlackFade->color().a <= 0.0f;
 }
 
 void UIManager::FadeInAndOut(float duration, float delay) {
@@ -122,10 +138,14 @@ void UIManager::RunTimer(int time, std::function<void()> onTimerEnd) {
   if (timerCanvas) UiTweens::FadeTo(*timerCanvas, 1.0f, 0.3f);
   if (moneyText) UiTweens::FadeTo(*moneyText, 0.0f, 0.5f);
   auto value = std::make_shared<float>(static_cast<float>(time) + 0.5f);
+  // The number runs from time + 0.5 down to 0.5 so that each whole second is
+  // shown for a second; its two ends round into the count (time … 1), never
+  // to time + 1 or 0.
+  const int lowest = std::min(1, time);
   Tweens::To([value] { return *value; },
-             [value, label = timer](float v) {
+             [value, label = timer, lowest, time](float v) {
                *value = v;
-               if (label) label->SetText(fmt::format("{:.0f}", v));
+               if (label) label->SetText(std::to_string(std::clamp(static_cast<int>(std::lround(v)), lowest, time)));
              },
              0.5f, static_cast<float>(time))
       .SetTarget(Id())

@@ -58,7 +58,14 @@ class UIManager : public platform::Component {
   void Reflect(platform::FieldVisitor& v) override;
 
   void HideStartMenu();
+  /// The black fade clears kFadeOnStartDelay s after the scene starts, over
+  /// kFadeOnStartSeconds; the start menu takes input from then on.
   void FadeOnStart();
+  static constexpr float kFadeOnStartDelay = 0.5f;
+  static constexpr float kFadeOnStartSeconds = 0.2f;
+  /// True while the start screen is fully in view and takes input: the black
+  /// fade has cleared and the menu has not begun to leave.
+  bool StartScreenShown() const;
   void FadeInAndOut(float duration, float delay);
   /// Fades to black after `delay` seconds, then restarts the game scene.
   void Restart(float delay);
@@ -79,4 +86,7 @@ class UIManager : public platform::Component {
   void OnCreate() override;
   void OnStart() override;
   void OnDestroy() override;
+
+ private:
+  bool startMenuLeaving_ = false;  ///< HideStartMenu has run
 };

@@ -124,4 +124,16 @@ Result<std::shared_ptr<const void>> Resources::LoadUntyped(const void* kind, std
 
 void Resources::ClearCache() { GetState().cache.clear(); }
 
+std::size_t Resources::UnloadUnusedAssets() {
+  // Freeing one asset can free the last hold on another (a template's
+  // materials), so sweep until a pass frees nothing.
+  std::size_t total = 0;
+  for (;;) {
+    const std::size_t dropped =
+        std::erase_if(GetState().cache, [](const auto& entry) { return entry.second.use_count() == 1; });
+    if (dropped == 0) return total;
+    total += dropped;
+  }
+}
+
 }  // namespace platform

@@ -18,6 +18,8 @@
 // own dependencies and report one combined error).
 // Paths must stay inside the root: ".." segments and absolute paths are
 // rejected with an error.
+// UnloadUnusedAssets() drops the cached assets nobody else holds (an AssetRef
+// or a shared_ptr keeps one); a later Load reads them again.
 // Does not: watch files, load in the background, or unload single assets.
 #pragma once
 
@@ -101,6 +103,8 @@ class Resources {
   static Result<std::string> ReadFile(const std::string& file);
 
   static void ClearCache();
+  /// Drops every cached asset that only the cache holds; returns how many.
+  static std::size_t UnloadUnusedAssets();
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "core/audio_handler.h"
@@ -38,6 +39,15 @@ class TempDataDir {
   static inline int counter_ = 0;
   std::filesystem::path path_;
 };
+
+/// Writes stored counts into `dataDir` as an earlier run would have left them.
+inline void StoreInts(const std::filesystem::path& dataDir,
+                      std::initializer_list<std::pair<const char*, int>> values) {
+  platform::Prefs::Open(dataDir);
+  for (const auto& [key, value] : values) platform::Prefs::SetInt(key, value);
+  platform::Prefs::Flush();
+  platform::Prefs::Close();
+}
 
 class GameWorld {
  public:

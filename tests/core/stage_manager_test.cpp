@@ -3,6 +3,9 @@
 #include <set>
 
 #include "core/persistent_keys.h"
+#include "core/utilities.h"
+#include "platform/assets/resources.h"
+#include "platform/math/random.h"
 #include "platform/log/log.h"
 #include "tests/core/game_world.h"
 
@@ -69,13 +72,7 @@ TEST(StageManager, InsideTheCatalogueTheCounterPicksTheEntry) {
 
 TEST(StageManager, MixBeyondTheCatalogueKeepsALostStageAndRedrawsAfterAWin) {
   TempDataDir dir;
-  {
-    // A player past every stage.
-    Prefs::Open(dir.path());
-    Prefs::SetInt(PersistentKeys::kStage, 95);
-    Prefs::Flush();
-    Prefs::Close();
-  }
+  game_testing::StoreInts(dir.path(), {{PersistentKeys::kStage, 95}});  // a player past every stage
   GameWorld game(dir.path());
   const int drawn = StageManager::savedLastLevelPassed;
   ASSERT_GE(drawn, 0);
@@ -101,6 +98,69 @@ TEST(StageManager, MixBeyondTheCatalogueKeepsALostStageAndRedrawsAfterAWin) {
   EXPECT_NE(StageManager::savedLastLevelPassed, -1);
   EXPECT_NE(StageManager::savedLastLevelPassed, drawn);
   game.Quit();
+}
+
+TEST(StageManager, ASeedRepeatsTheDrawBeyondTheCatalogue) {
+  // What one process start with --seed picks, from a fresh store past every stage.
+  auto firstDraw = [](std::uint64_t seed) {
+    Random::Global().Seed(seed);
+    TempDataDir dir;
+    game_testing::StoreInts(dir.path(), {{PersistentKeys::kStage, 95}});
+    GameWorld game(dir.path());
+    const std::string stage = game.user().stageManager->currentStage->sceneObject().name();
+    game.Quit();
+    return stage;
+  };
+  const std::string seven = firstDraw(7);
+  EXPECT_EQ(firstDraw(7), seven);
+  EXPECT_EQ(firstDraw(7), seven);
+  std::set<std::string> drawn{seven};
+  for (std::uint64_t seed = 1; seed <= 6; ++seed) drawn.insert(firstDraw(seed));
+  EXPECT_GE(drawn.size(), 2u);  // the seed does choose
+
+  // The shuffle seeds a generator of its own on every call, from the same source.
+  auto order = [] {
+    std::vector<int> list{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    Utilities::Shuffle(list);
+    return list;
+  };
+  Random::Global().Seed(11);
+  const auto first = order();
+  const auto second = order();
+  Random::Global().Seed(11);
+  EXPECT_EQ(order(), first);
+  EXPECT_EQ(order(), second);
+  EXPECT_NE(first, second);
+}
+
+namespace {
+// An asset kind without files whose loads are counted.
+struct Probe {};
+int probeLoads = 0;
+}  // namespace
+
+TEST(StageManager, ChoosingAStageReleasesStoredDataNoLongerInUse) {
+  ptest::World world;
+  RegisterGameComponents();
+  Resources::RegisterLoader<Probe>("Probe", "", [](const AssetSource&) -> Result<std::shared_ptr<const Probe>> {
+    ++probeLoads;
+    return std::make_shared<const Probe>();
+  });
+  probeLoads = 0;
+  auto held = Resources::Load<Probe>("Held");
+  (void)Resources::Load<Probe>("Dropped");
+  ASSERT_EQ(probeLoads, 2);
+
+  auto& manager = world.Create("Catalogue").AddComponent<StageManager>();
+  manager.stagesPacks = {{"Classic", {{1, "Assets/Resources/Stages/Classic_1.prefab"}}}};
+  manager.Initialize(0, 0, 1, std::nullopt);
+  ASSERT_TRUE(manager.currentStage);
+
+  (void)Resources::Load<Probe>("Held");
+  EXPECT_EQ(probeLoads, 2);  // still loaded: it is in use
+  (void)Resources::Load<Probe>("Dropped");
+  EXPECT_EQ(probeLoads, 3);  // released with the choice, read again now
+  StageManager::ResetClassValues();
 }
 
 TEST(StageManager, RepeatAndASingleStagePlayTheFirstAgain) {

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "core/persistent_keys.h"
 #include "platform/haptics/haptics.h"
 #include "platform/log/log.h"
 #include "platform/time/time.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_sprites.h"
+#include "progression/ui_leagues_progress.h"
 #include "tests/core/game_world.h"
 #include "ui/ui_manager.h"
 
@@ -70,6 +75,91 @@ TEST(User, WinSavesTheOldStageUntilTheNextSave) {
   EXPECT_EQ(SceneManager::LoadCount(), 2);
   EXPECT_EQ(game.user().currentStage, 1);
   game.Quit();
+}
+
+Button* FindPlayButton(User& user) {
+  for (Button* button : user.UIManager->sceneObject().GetComponentsInChildren<Button>(true))
+    if (button->sceneObject().name() == "PlayButton") return button;
+  return nullptr;
+}
+
+TEST(User, TheStartControlWaitsForTheFadeAndStartsOneRun) {
+  TempDataDir dir;
+  GameWorld game(dir.path());
+  User& user = game.user();
+  UIManager& ui = *user.UIManager;
+  Button* play = FindPlayButton(user);
+  ASSERT_NE(play, nullptr);
+  log::Capture log;
+
+  // Under the black fade the menu cannot be seen, so it takes no press.
+  game.world.Frame();
+  EXPECT_FALSE(ui.StartScreenShown());
+  play->Press();
+  EXPECT_FALSE(user.gameIsRunning);
+
+  // The start screen counts as shown from the first frame the fade is clear.
+  float shownAt = -1.0f;
+  for (int frame = 0; frame < 120 && shownAt < 0.0f; ++frame) {
+    game.world.Frame();
+    if (ui.StartScreenShown()) shownAt = static_cast<float>(Time::unscaledTime());
+  }
+  EXPECT_NEAR(shownAt, UIManager::kFadeOnStartDelay + UIManager::kFadeOnStartSeconds, 0.05f);
+  EXPECT_FLOAT_EQ(ui.cameraBlackFade->color().a, 0.0f);
+  EXPECT_TRUE(play->IsInteractable());
+
+  // A double tap: the second press lands while the menu fades out.
+  play->Press();
+  game.world.Simulate(0.1f);
+  play->Press();
+  user.RunGame();  // and a call from code changes nothing either
+  EXPECT_TRUE(user.gameIsRunning);
+  EXPECT_FALSE(ui.StartScreenShown());
+  EXPECT_EQ(log.Count("Events sended:level_start"), 1);
+  EXPECT_EQ(user.totalLevelsStarted, 1);
+  game.world.Simulate(0.5f);
+  EXPECT_FALSE(ui.startMenu->sceneObject().activeSelf());
+  game.Quit();
+}
+
+TEST(User, StoredCountsOutOfRangeAreClampedOnLoad) {
+  using namespace PersistentKeys;
+  struct Case {
+    int stored;
+    int moneys, stage, lastLevel, total;
+  };
+  const Case cases[] = {
+      {INT_MAX, kMaxAmount, kMaxStage, kMaxStage, kMaxAmount},
+      {INT_MIN, 0, 0, -1, 0},
+      {-7, 0, 0, -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    TempDataDir dir;
+    game_testing::StoreInts(dir.path(), {{kMoneys, c.stored}, {kSecondoryMoneys, c.stored}, {kKeys, c.stored},
+                                         {kStage, c.stored}, {kLastLevelNumber, c.stored},
+                                         {kTotalLevelsStarted, c.stored}});
+
+    GameWorld game(dir.path());
+    User& user = game.user();
+    EXPECT_EQ(user.moneys, c.moneys);
+    EXPECT_EQ(user.secondoryMoneys, c.moneys);
+    EXPECT_EQ(user.collectedKeys, c.moneys);
+    EXPECT_EQ(user.currentStage, c.stage);
+    EXPECT_EQ(StageManager::savedLastLevelPassed, c.lastLevel);
+    EXPECT_EQ(user.totalLevelsStarted, c.total);
+    EXPECT_EQ(user.UIManager->leaguesProgress->levelText->text(), "LEVEL " + std::to_string(c.stage + 1));
+
+    // A whole run on top of the clamped values stays in range.
+    game.world.Frame();
+    user.RunGame();
+    user.AddCoins(1000);
+    user.AddMoneys(1000, MoneyType::SecondoryCurrency, 0.0f);
+    user.Finish(false);
+    EXPECT_EQ(user.currentStage, c.stage + 1);
+    EXPECT_EQ(user.moneys, c.moneys + 1000);
+    game.Quit();
+  }
 }
 
 TEST(User, SlowmotionSetsTheTimeScaleAndTheStep) {
@@ -187,6 +277,27 @@ TEST(UIManager, FirstRefreshWithAZeroBalanceLeavesTheLabel) {
   EXPECT_EQ(ui.tempCoinsCount, 150);
   game.world.Simulate(0.6f);
   EXPECT_EQ(ui.coinsText->text(), "150");
+  game.Quit();
+}
+
+TEST(UIManager, TheCountdownShowsEveryWholeSecondAndEndsOnOne) {
+  TempDataDir dir;
+  GameWorld game(dir.path());
+  UIManager& ui = *game.user().UIManager;
+  int ended = 0;
+  ui.RunTimer(3, [&ended] { ++ended; });
+  std::vector<std::string> shown;
+  float endedAt = -1.0f;
+  const float start = static_cast<float>(Time::unscaledTime());
+  for (int frame = 0; frame < 4 * 60; ++frame) {
+    game.world.Frame();
+    const std::string& text = ui.timer->text();
+    if (!text.empty() && (shown.empty() || shown.back() != text)) shown.push_back(text);
+    if (ended && endedAt < 0.0f) endedAt = static_cast<float>(Time::unscaledTime()) - start;
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1"}));
+  EXPECT_EQ(ended, 1);
+  EXPECT_NEAR(endedAt, 3.0f, 0.05f);
   game.Quit();
 }
 

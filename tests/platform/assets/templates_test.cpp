@@ -344,6 +344,17 @@ TEST_F(Templates, ClonesArePlacedAndLoadsAreCached) {
   EXPECT_EQ(g->name(), "Grunt");  // the root takes the file's name
 }
 
+TEST_F(Templates, UnloadingUnusedAssetsKeepsWhatIsHeld) {
+  auto grunt = Load("Good/Grunt");
+  std::weak_ptr<const Template> squad = Load("Good/Squad");  // dropped at once
+  ASSERT_TRUE(grunt);
+  EXPECT_FALSE(squad.expired());  // the cache holds it
+  EXPECT_GE(Resources::UnloadUnusedAssets(), 1u);
+  EXPECT_TRUE(squad.expired());
+  EXPECT_EQ(Load("Good/Grunt"), grunt);  // held, so still the same asset
+  EXPECT_EQ(Resources::UnloadUnusedAssets(), 0u);
+}
+
 TEST_F(Templates, TransformFieldsGoThroughItsSetters) {
   SceneObject& parent = world.Create("Parent");
   parent.transform().SetPosition({10, 0, 0});
