@@ -1,5 +1,6 @@
 #include "core/game_components.h"
 
+#include "boss/helycopter.h"
 #include "core/settings.h"
 #include "core/user.h"
 #include "core/user_input.h"
@@ -27,6 +28,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<UIManager>("UIManager");
   ComponentRegistry::Register<UIGame>("UIGame");
   ComponentRegistry::Register<UILeaguesProgress>("UILeaguesProgress");
+  ComponentRegistry::Register<Helycopter>("Helycopter");
 
   // What a script's `state` line shows of the game.
   platform::StateReport::Add("game", [](nlohmann::json& out) {
