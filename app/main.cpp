@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/preview.h"
 #include "app/scenes.h"
 #include "app/script_commands.h"
 #include "platform/ads/local_ads.h"
@@ -186,6 +187,11 @@ int RunWindowed(const Options& options, Run& run, Window& window) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "preview") {
+    const int code = knifeline::RunPreview({args.begin() + 1, args.end()});
+    Shutdown();
+    return code;
+  }
   std::string error;
   auto options = knifeline::ParseOptions(args, error);
   if (!options) {

@@ -138,6 +138,7 @@ std::string HelpText() {
       "\n"
       "Usage: knifeline [options]          play (in a window unless --headless)\n"
       "       knifeline prefs [--data-dir D]  print every stored value as JSON\n"
+      "       knifeline preview TEMPLATE --screenshot FILE [--yaw DEG] [--at S]  picture one template\n"
       "\n"
       "Options:\n"
       "  --headless          run without a window or sound (tests, tools)\n"

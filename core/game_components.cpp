@@ -1,5 +1,6 @@
 #include "core/game_components.h"
 
+#include "boss/helycopter.h"
 #include "characters/player.h"
 #include "core/audio_handler.h"
 #include "core/settings.h"
@@ -37,6 +38,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<Player>("Player");
   ComponentRegistry::Register<StartCursorTarget>("StartCursorTarget");
   ComponentRegistry::Register<Arrows>("Arrows");
+  ComponentRegistry::Register<Helycopter>("Helycopter");
 
   // What a script's `state` line shows of the game.
   platform::StateReport::Add("game", [](nlohmann::json& out) {

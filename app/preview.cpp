@@ -1,0 +1,170 @@
+#include "app/preview.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "core/game_components.h"
+#include "platform/assets/template.h"
+#include "platform/log/log.h"
+#include "platform/math/functions.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/primitives.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/scene.h"
+#include "platform/time/frame_loop.h"
+#include "platform/time/time.h"
+
+namespace knifeline {
+namespace {
+
+using namespace platform;
+
+constexpr IVec2 kScreen{540, 960};
+constexpr float kFieldOfView = 60.0f;  // the game camera's, roughly
+constexpr float kPitch = 18.0f;        // degrees the camera looks down
+
+struct PreviewOptions {
+  std::string templatePath;
+  std::string screenshot;
+  float yaw = 0.0f;
+  float at = 0.5f;
+};
+
+bool ReadFloat(const std::string& text, float lo, float hi, float& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && std::isfinite(out) && out >= lo && out <= hi;
+}
+
+bool Parse(const std::vector<std::string>& args, PreviewOptions& o, std::string& error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (a == "--screenshot" || a == "--yaw" || a == "--at") {
+      if (!hasValue) {
+        error = a + " needs a value";
+        return false;
+      }
+      const std::string& v = args[++i];
+      if (a == "--screenshot") {
+        o.screenshot = v;
+      } else if (a == "--yaw" && !ReadFloat(v, -360.0f, 360.0f, o.yaw)) {
+        error = "--yaw takes degrees from -360 to 360, not \"" + v + "\"";
+        return false;
+      } else if (a == "--at" && !ReadFloat(v, 0.0f, 60.0f, o.at)) {
+        error = "--at takes seconds from 0 to 60, not \"" + v + "\"";
+        return false;
+      }
+    } else if (!a.empty() && a[0] != '-' && o.templatePath.empty()) {
+      o.templatePath = a;
+    } else {
+      error = "unknown preview argument \"" + a + "\"";
+      return false;
+    }
+  }
+  if (o.templatePath.empty()) error = "preview needs a template path (for example Transport/Helicopter)";
+  else if (o.screenshot.empty()) error = "preview needs --screenshot FILE";
+  return error.empty();
+}
+
+// The box round everything the template draws with a mesh.
+Bounds MeshBounds(SceneObject& root) {
+  Bounds box;
+  bool any = false;
+  for (MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>()) {
+    if (!r->mesh()) continue;
+    if (any) box.Encapsulate(r->worldBounds());
+    else box = r->worldBounds();
+    any = true;
+  }
+  if (!any) box = Bounds{root.transform().position(), Vec3(1.0f)};
+  return box;
+}
+
+// Puts the camera in front of the box (looking along +Z, down by kPitch),
+// just far enough back for every corner to be in view, with a margin.
+void Frame(Transform& camera, const Bounds& box) {
+  const Quat rotation = QuatFromEuler(Vec3(kPitch, 0.0f, 0.0f));
+  const Vec3 forward = rotation * kVec3Forward, right = rotation * kVec3Right, up = rotation * kVec3Up;
+  const float tanV = std::tan(kFieldOfView * 0.5f * kDeg2Rad);
+  const float tanH = tanV * static_cast<float>(kScreen.x) / static_cast<float>(kScreen.y);
+  float distance = 1.0f;
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 corner = box.center + box.extents * Vec3(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f);
+    const Vec3 d = corner - box.center;
+    const float depth = glm::dot(d, forward);
+    distance = std::max({distance, std::abs(glm::dot(d, right)) / tanH - depth, std::abs(glm::dot(d, up)) / tanV - depth});
+  }
+  camera.SetPositionAndRotation(box.center - forward * (distance * 1.06f), rotation);
+}
+
+}  // namespace
+
+int RunPreview(const std::vector<std::string>& args) {
+  PreviewOptions options;
+  std::string error;
+  if (!Parse(args, options, error)) {
+    std::fprintf(stderr, "knifeline: %s (see --help)\n", error.c_str());
+    return 2;
+  }
+  RegisterGameComponents();
+  auto loaded = Resources::TryLoad<Template>(options.templatePath);
+  if (!loaded) {
+    std::fprintf(stderr, "knifeline: cannot preview \"%s\": %s\n", options.templatePath.c_str(),
+                 loaded.error().Message().c_str());
+    return 2;
+  }
+
+  auto clock = std::make_shared<ManualClock>();
+  Time::SetClock(clock);
+  if (!Renderer::UseOffscreenGL(kScreen, &error)) {
+    log::Error("Cannot draw off-screen: {}", error);
+    return 1;
+  }
+  Scene& scene = SceneManager::ActiveScene();
+
+  // The game scene's sun over a plain warm ground under the default sky.
+  SceneObject& sun = scene.CreateObject("Sun");
+  sun.transform().SetEulerAngles({48.0f, -35.0f, 0.0f});
+  sun.AddComponent<Light>();
+  SceneObject& ground = scene.CreateObject("Ground");
+  auto& groundRenderer = ground.AddComponent<MeshRenderer>();
+  groundRenderer.SetMesh(Primitives::Plane(Vec2(400.0f), 1));
+  auto groundMaterial = std::make_shared<Material>("Standard");
+  groundMaterial->SetColor(Color(0.83f, 0.76f, 0.62f, 1.0f));
+  groundMaterial->SetFloat("_Glossiness", 0.05f);
+  groundRenderer.SetSharedMaterial(groundMaterial);
+
+  SceneObject* subject = Instantiate(*loaded, kVec3Zero, QuatFromEuler(Vec3(0.0f, options.yaw, 0.0f)));
+  if (!subject) {
+    std::fprintf(stderr, "knifeline: cannot preview \"%s\": it does not clone\n", options.templatePath.c_str());
+    return 2;
+  }
+  SceneObject& cameraObject = scene.CreateObject("PreviewCamera");
+  cameraObject.SetTag("MainCamera");
+  auto& camera = cameraObject.AddComponent<Camera>();
+  camera.fieldOfView = kFieldOfView;
+  camera.farClipPlane = 600.0f;
+  Frame(cameraObject.transform(), MeshBounds(*subject));
+
+  // Frames at 60 a second up to --at (at least one), then the picture.
+  const float dt = 1.0f / 60.0f;
+  do {
+    clock->Advance(dt);
+    FrameLoop::RunFrame(dt);
+  } while (Time::unscaledTime() < options.at - 1e-6);
+  if (!WritePng(Renderer::CaptureFrame(), options.screenshot)) {
+    log::Error("Cannot write the screenshot \"{}\"", options.screenshot);
+    return 1;
+  }
+  log::Info("Screenshot written to \"{}\"", options.screenshot);
+  return 0;
+}
+
+}  // namespace knifeline

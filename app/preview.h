@@ -1,0 +1,15 @@
+// `knifeline preview`: a designer's look at one template, on its own, under
+// the game's sun and the default sky, written as a phone-sized PNG.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace knifeline {
+
+/// Runs `preview TEMPLATE --screenshot FILE [--yaw DEG] [--at S]` (the words
+/// after "preview"). Returns the exit code: 2 for a bad command line or a
+/// template that does not load.
+int RunPreview(const std::vector<std::string>& args);
+
+}  // namespace knifeline
