@@ -388,14 +388,10 @@ Result<std::shared_ptr<const Template>> MakeTemplate(const json& document, std::
 // --- shared with scene files and data-file loaders -------------------------------
 
 Result<json> ParseJson(std::string_view text, const std::string& file) {
-  try {
-    return json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
-  } catch (const json::parse_error& e) {
-    std::string what = e.what();
-    if (auto end = what.find("] "); what.starts_with("[json.exception") && end != std::string::npos)
-      what = what.substr(end + 2);
-    return Error{file, "", "bad JSON: " + what};
-  }
+  JsonTextError error;
+  auto document = ParseJsonText(text, error);
+  if (!document) return Error{file, std::move(error.pointer), "bad JSON: " + error.reason};
+  return std::move(*document);
 }
 
 Result<std::unique_ptr<Template::Impl>> CompileTemplate(const json& document, std::string file, std::string name,
@@ -403,7 +399,7 @@ Result<std::unique_ptr<Template::Impl>> CompileTemplate(const json& document, st
   auto impl = std::make_unique<Template::Impl>();
   impl->file = std::move(file);
   TemplateReader reader(*impl);
-  Status status = FieldReader::Guard([&] { reader.Compile(document, std::move(name), sceneFile); });
+  Status status = reader.Guard([&] { reader.Compile(document, std::move(name), sceneFile); });
   if (!status) return status.error();
   return impl;
 }

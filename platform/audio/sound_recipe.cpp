@@ -20,6 +20,8 @@ using Recipe = SoundRecipe;
 // --- parsing -----------------------------------------------------------------
 
 // Frequency of a note name such as "A4", "F#3" or "Bb2"; nullopt if malformed.
+constexpr int kMaxOctave = 10;
+
 std::optional<float> NoteFrequency(std::string_view token) {
   static constexpr int kSemitone[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
   if (token.size() < 2 || token[0] < 'A' || token[0] > 'G') return std::nullopt;
@@ -32,6 +34,7 @@ std::optional<float> NoteFrequency(std::string_view token) {
   for (; i < token.size(); ++i) {
     if (token[i] < '0' || token[i] > '9') return std::nullopt;
     octave = octave * 10 + (token[i] - '0');
+    if (octave > kMaxOctave) return std::nullopt;
   }
   const int midi = 12 * (octave + 1) + semitone;
   return 440.0f * std::pow(2.0f, static_cast<float>(midi - 69) / 12.0f);
@@ -104,8 +107,9 @@ Recipe::Layer ParseLayer(JsonFields& in, const json& v, const std::string& at) {
     else
       for (std::size_t i = 0; i < v["partials"].size(); ++i) {
         const json& pair = v["partials"][i];
-        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number() || !pair[1].is_number())
-          in.Error(fmt::format("{}/{}", p, i), "expected [ratio, gain], two numbers");
+        auto fits = [](const json& n) { return n.is_number() && std::fabs(n.get<double>()) <= 100.0; };
+        if (!pair.is_array() || pair.size() != 2 || !fits(pair[0]) || !fits(pair[1]))
+          in.Error(fmt::format("{}/{}", p, i), "expected [ratio, gain], two numbers in -100 .. 100");
         else
           l.partials.emplace_back(pair[0].get<float>(), pair[1].get<float>());
       }
@@ -280,6 +284,7 @@ std::vector<Event> ExpandEvents(const Recipe::Layer& l, float clipEnd, Random& r
     const float gain = std::pow(l.repeat.gainStep, static_cast<float>(k));
     for (Event e : base) {
       e.start = std::max(0.0f, e.start + shift);
+      if (e.start >= clipEnd) continue;  // would sound after the clip ends
       if (e.duration <= 0.0f) e.duration = clipEnd - e.start;
       e.ratio *= ratio;
       e.gain *= gain;
