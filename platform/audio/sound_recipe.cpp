@@ -1,6 +1,7 @@
 #include "platform/audio/sound_recipe.h"
 
 #include <algorithm>
+#include <exception>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -370,18 +371,14 @@ void ApplyFilter(const Recipe::Filter& f, int begin, int end, int sampleRate, st
   }
 }
 
-}  // namespace
-
-RecipeBook ParseRecipes(std::string_view text, std::string_view file) {
-  RecipeBook book;
-  JsonFields in(file, book.errors);
+void ParseBook(JsonFields& in, RecipeBook& book, std::string_view text) {
   const json doc = in.Parse(text);
-  if (doc.is_null()) return book;
-  if (!in.Object(doc, "", {"sampleRate", "clips"})) return book;
+  if (doc.is_null()) return;
+  if (!in.Object(doc, "", {"sampleRate", "clips"})) return;
   const int sampleRate = static_cast<int>(in.Number(doc, "", "sampleRate", 44100.0f, 8000.0f, 96000.0f));
   if (!doc.contains("clips") || !doc["clips"].is_object()) {
     in.Error("/clips", "expected an object of clips by key");
-    return book;
+    return;
   }
   std::map<std::string, Parsed> parsed;
   for (const auto& [key, value] : doc["clips"].items()) {
@@ -416,6 +413,21 @@ RecipeBook ParseRecipes(std::string_view text, std::string_view file) {
     } else {
       book.recipes.push_back(clip.recipe);
     }
+  }
+}
+
+}  // namespace
+
+RecipeBook ParseRecipes(std::string_view text, std::string_view file) {
+  RecipeBook book;
+  JsonFields in(file, book.errors);
+  try {
+    ParseBook(in, book, text);
+  } catch (const std::exception& e) {
+    // Nothing half-read is kept: the file is one error.
+    book.recipes.clear();
+    book.errors.clear();
+    in.Error("", fmt::format("cannot read the file: {}", e.what()));
   }
   return book;
 }

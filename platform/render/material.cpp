@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <exception>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -181,7 +182,9 @@ std::shared_ptr<const Material> MaterialLibrary::Load(std::string_view path) {
   return material;
 }
 
-Result<std::shared_ptr<Material>> MaterialLibrary::Parse(std::string_view text, const std::string& file) {
+namespace {
+
+Result<std::shared_ptr<Material>> ParseMaterial(std::string_view text, const std::string& file) {
   JsonTextError syntax;
   auto document = ParseJsonText(text, syntax);
   if (!document) return Error{file, syntax.pointer, "not valid JSON: " + syntax.reason};
@@ -225,6 +228,16 @@ Result<std::shared_ptr<Material>> MaterialLibrary::Parse(std::string_view text, 
     }
   }
   return material;
+}
+
+}  // namespace
+
+Result<std::shared_ptr<Material>> MaterialLibrary::Parse(std::string_view text, const std::string& file) {
+  try {
+    return ParseMaterial(text, file);
+  } catch (const std::exception& e) {
+    return Error{file, "", std::string("cannot read the file: ") + e.what()};
+  }
 }
 
 void MaterialLibrary::Clear() {
