@@ -98,7 +98,11 @@ class TemplateReader final : public FieldReader {
   /// and override blocks. False when `key` is none of them.
   bool ReadNodeKey(int index, const std::string& key, const json& value, const std::string& at) {
     ProtoNode& node = out_.nodes[index];
-    if (key == "name") ReadValue(value, kFieldType<std::string>, &node.name, at);
+    if (key == "name") {
+      ReadValue(value, kFieldType<std::string>, &node.name, at);
+      if (node.name.find('/') != std::string::npos)
+        Fail(at, fmt::format("object name '{}' contains '/', which separates names in reference paths", node.name));
+    }
     else if (key == "tag") ReadValue(value, kFieldType<std::string>, &node.tag, at);
     else if (key == "active") ReadValue(value, kFieldType<bool>, &node.active, at);
     else if (key == "layer") node.layer = ReadLayer(value, at);
@@ -321,6 +325,8 @@ class TemplateWriter final : public FieldWriter {
   explicit TemplateWriter(const SceneObject& root) : root_(root) {}
 
   Result<json> Node(const SceneObject& object) {
+    if (object.name().find('/') != std::string::npos)
+      return Error{"", "", fmt::format("cannot write '{}': a template object's name may not contain '/'", object.name())};
     json out = json::object();
     out["name"] = object.name();
     if (object.tag() != "Untagged") out["tag"] = object.tag();

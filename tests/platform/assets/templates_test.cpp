@@ -208,6 +208,7 @@ TEST_F(Templates, EveryMalformedFileIsOneClearErrorAndBuildsNothing) {
       {"Bad/TransformComponent", "Bad/TransformComponent.prefab", "/components/0/type", "\"transform\" key"},
       {"Bad/Overflow", "Bad/Overflow.prefab", "/components/0/route/0/position/1", "number overflow parsing '1e400'"},
       {"Bad/BigWhole", "Bad/BigWhole.prefab", "/components/0/big", "is out of range"},
+      {"Bad/SlashName", "Bad/SlashName.prefab", "/children/0/name", "contains '/'"},
       {"Bad/TooDeep", "Bad/TooDeep.prefab", "/components/0/ints/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0", "nested more than 64 deep"},
   };
   for (const BadCase& c : cases) {
@@ -423,6 +424,17 @@ TEST_F(Templates, LiveCloneOfAnUnregisteredComponentBuildsNothing) {
   EXPECT_EQ(Instantiate(o), nullptr);
   EXPECT_EQ(world.scene().ObjectCount(), before);
   EXPECT_TRUE(capture.Contains("not registered"));
+}
+
+// A name with '/' could not be found again by a reference path, so the
+// writer refuses it rather than write a file that does not read back.
+TEST_F(Templates, WriterRefusesNamesThatReferencesCouldNotReach) {
+  SceneObject& root = world.Create("Root");
+  SceneObject& hand = world.Create("Left/Hand", &root.transform());
+  root.AddComponent<Probe>().partner = Ref<SceneObject>(&hand);
+  auto written = ToTemplateJson(root);
+  ASSERT_FALSE(written.ok());
+  EXPECT_THAT(written.error().reason, HasSubstr("'Left/Hand'"));
 }
 
 // --- lifecycle ------------------------------------------------------------------
