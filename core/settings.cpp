@@ -1,10 +1,5 @@
 #include "core/settings.h"
 
-#include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
-
 #include "platform/assets/field_json.h"
 #include "platform/assets/resources.h"
 #include "platform/assets/template.h"
@@ -82,17 +77,19 @@ void Settings::Reflect(FieldVisitor& v) {
 void Settings::RegisterLoader() {
   Resources::RegisterLoader<Settings>(
       "Settings", ".asset", [](const AssetSource& source) -> Result<std::shared_ptr<const Settings>> {
-        std::ifstream in(source.file);
-        if (!in) return Error{source.file, "", "cannot read the file"};
-        std::stringstream text;
-        text << in.rdbuf();
-        nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false, true);
-        if (json.is_discarded()) return Error{source.file, "", "not valid JSON"};
-        auto settings = std::make_shared<Settings>();
-        FieldReader reader{source.file};
-        if (Status status = reader.ReadRecord(json, *settings); !status) return status.error();
-        return std::shared_ptr<const Settings>(std::move(settings));
+        auto text = Resources::ReadFile(source.file);
+        if (!text) return text.error();
+        return Parse(*text, source.file);
       });
+}
+
+Result<std::shared_ptr<const Settings>> Settings::Parse(std::string_view text, const std::string& file) {
+  auto json = ParseJson(text, file);
+  if (!json) return json.error();
+  auto settings = std::make_shared<Settings>();
+  FieldReader reader{file};
+  if (Status status = reader.ReadRecord(*json, *settings); !status) return status.error();
+  return std::shared_ptr<const Settings>(std::move(settings));
 }
 
 }  // namespace HyperCasual::Core

@@ -4,7 +4,12 @@
 // A field the file leaves out keeps the default below.
 #pragma once
 
+#include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/assets/result.h"
 
 #include "platform/math/curve.h"
 #include "platform/math/types.h"
@@ -95,6 +100,8 @@ class Settings {
 
   /// Makes Settings loadable by resource path ("Settings/GameSettings").
   static void RegisterLoader();
+  /// Reads a tuning file's text (the loader's work); `file` names it in the error.
+  static platform::Result<std::shared_ptr<const Settings>> Parse(std::string_view text, const std::string& file);
 };
 
 }  // namespace HyperCasual::Core

@@ -51,4 +51,10 @@ const ComponentType* ComponentRegistry::Of(const Component& component) {
   return it == t.byType.end() ? nullptr : it->second;
 }
 
+std::vector<const ComponentType*> ComponentRegistry::All() {
+  std::vector<const ComponentType*> all;
+  for (const auto& [name, type] : GetTables().byName) all.push_back(&type);
+  return all;
+}
+
 }  // namespace platform

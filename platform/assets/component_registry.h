@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <vector>
 
 #include "platform/scene/component.h"
 
@@ -42,6 +43,8 @@ class ComponentRegistry {
   static const ComponentType* Find(std::string_view name);
   /// The registered type of this component's dynamic type, or nullptr.
   static const ComponentType* Of(const Component& component);
+  /// Every registered type, in name order (tools and round-trip tests).
+  static std::vector<const ComponentType*> All();
 
  private:
   static bool Add(std::type_index type, ComponentType entry);

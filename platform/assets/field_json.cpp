@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "platform/assets/layer_names.h"
@@ -142,19 +143,38 @@ template <std::size_t N>
 void ReadNumbers(const FieldReader& reader, const json& j, float* out, const std::string& pointer, const char* what) {
   if (!j.is_array() || j.size() != N)
     reader.Fail(pointer, fmt::format("expected {} as a list of {} numbers, got {}", what, N, FieldReader::Describe(j)));
-  for (std::size_t i = 0; i < N; ++i) {
-    if (!j[i].is_number())
-      reader.Fail(FieldReader::Child(pointer, i), fmt::format("expected a number, got {}", FieldReader::Describe(j[i])));
-    out[i] = j[i].get<float>();
-  }
+  for (std::size_t i = 0; i < N; ++i) out[i] = reader.ReadFloat(j[i], FieldReader::Child(pointer, i));
 }
 
-double ReadNumber(const FieldReader& reader, const json& j, const std::string& pointer) {
-  if (!j.is_number()) reader.Fail(pointer, fmt::format("expected a number, got {}", FieldReader::Describe(j)));
-  return j.get<double>();
+constexpr std::string_view kInfinityText = "Infinity";
+constexpr std::string_view kNegativeInfinityText = "-Infinity";
+
+// A float or double as the reader takes it back.
+template <typename T>
+json WriteNumber(T value) {
+  if (std::isinf(value)) return std::string(value > 0 ? kInfinityText : kNegativeInfinityText);
+  return value;
 }
 
 }  // namespace
+
+double FieldReader::ReadDouble(const json& j, const std::string& pointer) const {
+  if (j.is_string()) {
+    const std::string& s = j.get_ref<const std::string&>();
+    if (s == kInfinityText) return std::numeric_limits<double>::infinity();
+    if (s == kNegativeInfinityText) return -std::numeric_limits<double>::infinity();
+  }
+  if (!j.is_number())
+    Fail(pointer, fmt::format("expected a number, got {}", Describe(j)));
+  return j.get<double>();
+}
+
+float FieldReader::ReadFloat(const json& j, const std::string& pointer) const {
+  const double d = ReadDouble(j, pointer);
+  if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max())
+    Fail(pointer, fmt::format("{} is out of range for a float", j.dump()));
+  return static_cast<float>(d);
+}
 
 int FieldReader::ReadLayer(const json& j, const std::string& pointer) const {
   const FieldReader& reader = *this;
@@ -210,7 +230,7 @@ Keyframe ReadKey(const FieldReader& reader, const json& j, const std::string& po
       if (found < 0)
         reader.Fail(FieldReader::Child(pointer, it.key()),
                     fmt::format("unknown field '{}' on a curve key (fields: time, value, inTangent, outTangent)", it.key()));
-      *slots[found] = static_cast<float>(ReadNumber(reader, *it, FieldReader::Child(pointer, it.key())));
+      *slots[found] = reader.ReadFloat(*it, FieldReader::Child(pointer, it.key()));
     }
     if (!j.contains("time") || !j.contains("value")) reader.Fail(pointer, "a curve key needs \"time\" and \"value\"");
     return k;
@@ -229,6 +249,13 @@ Keyframe ReadKey(const FieldReader& reader, const json& j, const std::string& po
 }  // namespace
 
 void FieldReader::ReadValue(const json& j, const FieldType& type, void* field, const std::string& pointer) {
+  // Left at the innermost value when something throws, for Guard's message.
+  std::string outer = std::exchange(reading_, pointer);
+  ReadValueAt(j, type, field, pointer);
+  reading_ = std::move(outer);
+}
+
+void FieldReader::ReadValueAt(const json& j, const FieldType& type, void* field, const std::string& pointer) {
   auto expect = [&](bool ok, std::string_view what) {
     if (!ok) Fail(pointer, fmt::format("expected {}, got {}", what, Describe(j)));
   };
@@ -243,8 +270,11 @@ void FieldReader::ReadValue(const json& j, const FieldType& type, void* field, c
       if (j.is_number_float()) {
         const double d = j.get<double>();
         if (d != std::floor(d)) Fail(pointer, fmt::format("expected a whole number, got {}", j.dump()));
-        if (d < static_cast<double>(type.minInt) || d > static_cast<double>(type.maxUInt))
-          Fail(pointer, fmt::format("{} is out of range {}..{}", j.dump(), type.minInt, type.maxUInt));
+        // Compared as integers once the value is known to fit in 64 bits:
+        // a double cannot hold the 64-bit limits exactly.
+        const bool inRange = d >= 0.0 ? d < 18446744073709551616.0 && static_cast<std::uint64_t>(d) <= type.maxUInt
+                                      : d >= -9223372036854775808.0 && static_cast<std::int64_t>(d) >= type.minInt;
+        if (!inRange) Fail(pointer, fmt::format("{} is out of range {}..{}", j.dump(), type.minInt, type.maxUInt));
         if (type.kind == FieldKind::Int) type.setInt(field, static_cast<std::int64_t>(d));
         else type.setUInt(field, static_cast<std::uint64_t>(d));
         return;
@@ -256,15 +286,11 @@ void FieldReader::ReadValue(const json& j, const FieldType& type, void* field, c
       else type.setUInt(field, j.get<std::uint64_t>());
       return;
     }
-    case FieldKind::Float: {
-      const double d = ReadNumber(*this, j, pointer);
-      if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max())
-        Fail(pointer, fmt::format("{} is out of range for a float", j.dump()));
-      *static_cast<float*>(field) = static_cast<float>(d);
+    case FieldKind::Float:
+      *static_cast<float*>(field) = ReadFloat(j, pointer);
       return;
-    }
     case FieldKind::Double:
-      *static_cast<double*>(field) = ReadNumber(*this, j, pointer);
+      *static_cast<double*>(field) = ReadDouble(j, pointer);
       return;
     case FieldKind::String:
       expect(j.is_string(), "a string");
@@ -298,6 +324,7 @@ void FieldReader::ReadValue(const json& j, const FieldType& type, void* field, c
       if (j.is_array() && j.size() == 3) {
         Vec3 euler;
         ReadNumbers<3>(*this, j, &euler.x, pointer, "a rotation");
+        if (!std::isfinite(euler.x) || !std::isfinite(euler.y) || !std::isfinite(euler.z)) Fail(pointer, "a rotation's angles must be finite");
         q = QuatFromEuler(euler);
         return;
       }
@@ -308,6 +335,7 @@ void FieldReader::ReadValue(const json& j, const FieldType& type, void* field, c
       ReadNumbers<4>(*this, j, &v.x, pointer, "a rotation");
       const float length = glm::length(v);
       if (!(length > 1e-6f)) Fail(pointer, "a quaternion of zero length is not a rotation");
+      if (!std::isfinite(length)) Fail(pointer, "a quaternion's parts must be finite");
       v /= length;
       q = Quat(v.w, v.x, v.y, v.z);
       return;
@@ -404,15 +432,15 @@ json FieldWriter::WriteRef(ObjectId, const FieldType&) { return nullptr; }
 json FieldWriter::WriteValue(const FieldType& type, void* field) {
   auto numbers = [](const float* v, int n) {
     json out = json::array();
-    for (int i = 0; i < n; ++i) out.push_back(v[i]);
+    for (int i = 0; i < n; ++i) out.push_back(WriteNumber(v[i]));
     return out;
   };
   switch (type.kind) {
     case FieldKind::Bool: return *static_cast<bool*>(field);
     case FieldKind::Int: return type.getInt(field);
     case FieldKind::UInt: return type.getUInt(field);
-    case FieldKind::Float: return *static_cast<float*>(field);
-    case FieldKind::Double: return *static_cast<double*>(field);
+    case FieldKind::Float: return WriteNumber(*static_cast<float*>(field));
+    case FieldKind::Double: return WriteNumber(*static_cast<double*>(field));
     case FieldKind::String: return *static_cast<std::string*>(field);
     case FieldKind::Enum: {
       const std::int64_t value = type.getInt(field);
@@ -426,7 +454,7 @@ json FieldWriter::WriteValue(const FieldType& type, void* field) {
     case FieldKind::Color: return numbers(&static_cast<Vec4*>(field)->x, 4);
     case FieldKind::Quat: {
       const Quat& q = *static_cast<Quat*>(field);
-      return json::array({q.x, q.y, q.z, q.w});  // exact; Euler would round
+      return json::array({WriteNumber(q.x), WriteNumber(q.y), WriteNumber(q.z), WriteNumber(q.w)});  // exact; Euler would round
     }
     case FieldKind::LayerMask: {
       json out = json::array();
@@ -442,7 +470,7 @@ json FieldWriter::WriteValue(const FieldType& type, void* field) {
     case FieldKind::Curve: {
       json out = json::array();
       for (const Keyframe& k : static_cast<AnimationCurve*>(field)->keys)
-        out.push_back(json::array({k.time, k.value, k.inTangent, k.outTangent}));
+        out.push_back(json::array({WriteNumber(k.time), WriteNumber(k.value), WriteNumber(k.inTangent), WriteNumber(k.outTangent)}));
       return out;
     }
     case FieldKind::List: {

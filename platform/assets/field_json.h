@@ -7,7 +7,8 @@
 //   nlohmann::json out = FieldWriter{}.WriteRecord(tuning);
 // Keys a record does not declare are an error ("unknown field"); fields the
 // JSON leaves out keep their value. Formats per kind:
-//   numbers, bools, strings as JSON; enums by name; Vec2/3/4 [x, y(, z, w)];
+//   numbers, bools, strings as JSON (an infinite float or double as the
+//   string "Infinity" or "-Infinity"); enums by name; Vec2/3/4 [x, y(, z, w)];
 //   Quat [x, y, z] Euler degrees or [x, y, z, w]; colours "#RRGGBB(AA)" or
 //   [r, g, b(, a)]; layer masks an integer bit field or a list of layer
 //   numbers/names; curves a list of keys [time, value(, in, out)] or
@@ -20,18 +21,22 @@
 // Does not: keep comments or key order when writing.
 #pragma once
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include <exception>
 
 #include <string>
 #include <string_view>
 
+#include "platform/assets/json_text.h"
 #include "platform/assets/result.h"
 #include "platform/scene/reflect.h"
 
 namespace platform {
 
-/// Parses the JSON text of a data file (// and /* */ comments allowed); the
-/// error names `file` and gives the line and column.
+/// Parses the JSON text of a data file (see ParseJsonText); the error names
+/// `file`, the JSON pointer reached and the reason.
 Result<nlohmann::json> ParseJson(std::string_view text, const std::string& file);
 
 /// Reads JSON values into reflected fields. Subclasses decide what
@@ -55,13 +60,17 @@ class FieldReader {
   };
   /// Stops the read with an error at `pointer`.
   [[noreturn]] void Fail(const std::string& pointer, std::string reason) const;
-  /// Runs `body`, turning a Failure into a Status.
+  /// Runs `body`, turning a Failure into a Status. Any other exception (the
+  /// JSON library's, a setter's, an allocation's) becomes this file's error
+  /// at the value being read when it was thrown.
   template <typename F>
-  static Status Guard(F&& body) {
+  Status Guard(F&& body) {
     try {
       body();
     } catch (Failure& failure) {
       return std::move(failure.error);
+    } catch (const std::exception& e) {
+      return Error{file_, reading_, fmt::format("cannot read the value: {}", json_text_detail::WithoutPrefix(e.what()))};
     }
     return Ok{};
   }
@@ -76,6 +85,11 @@ class FieldReader {
                      std::initializer_list<std::string_view> reserved, std::string_view what);
   /// Reads one value of `type` into `field`.
   void ReadValue(const nlohmann::json& json, const FieldType& type, void* field, const std::string& pointer);
+  /// A float field's value: a number in float range, or "Infinity" /
+  /// "-Infinity" (how the writer stores an infinite value).
+  float ReadFloat(const nlohmann::json& json, const std::string& pointer) const;
+  /// As ReadFloat, for a double.
+  double ReadDouble(const nlohmann::json& json, const std::string& pointer) const;
 
   /// A layer number 0–31 or a layer name (see LayerNames).
   int ReadLayer(const nlohmann::json& json, const std::string& pointer) const;
@@ -94,7 +108,10 @@ class FieldReader {
   virtual void ReadAsset(void* field, const FieldType& type, const std::string& path, const std::string& pointer);
 
  private:
+  void ReadValueAt(const nlohmann::json& json, const FieldType& type, void* field, const std::string& pointer);
+
   std::string file_;
+  std::string reading_;  ///< pointer of the innermost value being read
 };
 
 /// Writes reflected fields as JSON in the format FieldReader reads.

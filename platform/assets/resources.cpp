@@ -7,6 +7,8 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/assets/resource_path.h"
+
 namespace platform {
 
 void RegisterBuiltInLoaders();  // template.cpp: templates and scene files
@@ -60,20 +62,7 @@ std::string_view Resources::KindName(const void* kind) {
   return it == s.kinds.end() ? std::string_view("asset") : std::string_view(it->second.name);
 }
 
-Status Resources::CheckPath(std::string_view path) {
-  if (path.empty()) return Error{"", "", "empty resource path"};
-  if (path.front() == '/' || path.front() == '\\' || std::filesystem::path(path).is_absolute())
-    return Error{"", "", fmt::format("resource path '{}' is absolute; paths are relative to the resource root", path)};
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find_first_of("/\\", start);
-    if (end == std::string_view::npos) end = path.size();
-    if (path.substr(start, end - start) == "..")
-      return Error{"", "", fmt::format("resource path '{}' leaves the resource root ('..')", path)};
-    start = end + 1;
-  }
-  return Ok{};
-}
+Status Resources::CheckPath(std::string_view path) { return CheckResourcePath(path); }
 
 Result<std::string> Resources::ReadFile(const std::string& file) {
   std::ifstream in(file, std::ios::binary);

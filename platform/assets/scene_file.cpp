@@ -4,15 +4,19 @@
 
 namespace platform {
 
+Result<std::shared_ptr<const SceneFile>> SceneFile::Parse(std::string_view text, const std::string& file) {
+  auto document = ParseJson(text, file);
+  if (!document) return document.error();
+  auto impl = CompileTemplate(*document, file, "", /*sceneFile=*/true);
+  if (!impl) return impl.error();
+  return std::make_shared<const SceneFile>(std::make_shared<const Template>(std::move(*impl)));
+}
+
 void RegisterSceneFileLoader() {
   Resources::RegisterLoader<SceneFile>("Scene", ".scene", [](const AssetSource& source) -> Result<std::shared_ptr<const SceneFile>> {
     auto text = Resources::ReadFile(source.file);
     if (!text) return text.error();
-    auto document = ParseJson(*text, source.file);
-    if (!document) return document.error();
-    auto impl = CompileTemplate(*document, source.file, "", /*sceneFile=*/true);
-    if (!impl) return impl.error();
-    return std::make_shared<const SceneFile>(std::make_shared<const Template>(std::move(*impl)));
+    return SceneFile::Parse(*text, source.file);
   });
 }
 

@@ -23,6 +23,8 @@ namespace platform {
 class SceneFile {
  public:
   explicit SceneFile(std::shared_ptr<const Template> objects) : objects_(std::move(objects)) {}
+  /// Reads a scene file's text; `file` names it in the error.
+  static Result<std::shared_ptr<const SceneFile>> Parse(std::string_view text, const std::string& file);
   /// The objects as one template under a nameless root node.
   const Template& objects() const { return *objects_; }
 

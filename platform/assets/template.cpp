@@ -98,7 +98,11 @@ class TemplateReader final : public FieldReader {
   /// and override blocks. False when `key` is none of them.
   bool ReadNodeKey(int index, const std::string& key, const json& value, const std::string& at) {
     ProtoNode& node = out_.nodes[index];
-    if (key == "name") ReadValue(value, kFieldType<std::string>, &node.name, at);
+    if (key == "name") {
+      ReadValue(value, kFieldType<std::string>, &node.name, at);
+      if (node.name.find('/') != std::string::npos)
+        Fail(at, fmt::format("object name '{}' contains '/', which separates names in reference paths", node.name));
+    }
     else if (key == "tag") ReadValue(value, kFieldType<std::string>, &node.tag, at);
     else if (key == "active") ReadValue(value, kFieldType<bool>, &node.active, at);
     else if (key == "layer") node.layer = ReadLayer(value, at);
@@ -321,6 +325,8 @@ class TemplateWriter final : public FieldWriter {
   explicit TemplateWriter(const SceneObject& root) : root_(root) {}
 
   Result<json> Node(const SceneObject& object) {
+    if (object.name().find('/') != std::string::npos)
+      return Error{"", "", fmt::format("cannot write '{}': a template object's name may not contain '/'", object.name())};
     json out = json::object();
     out["name"] = object.name();
     if (object.tag() != "Untagged") out["tag"] = object.tag();
@@ -388,14 +394,10 @@ Result<std::shared_ptr<const Template>> MakeTemplate(const json& document, std::
 // --- shared with scene files and data-file loaders -------------------------------
 
 Result<json> ParseJson(std::string_view text, const std::string& file) {
-  try {
-    return json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
-  } catch (const json::parse_error& e) {
-    std::string what = e.what();
-    if (auto end = what.find("] "); what.starts_with("[json.exception") && end != std::string::npos)
-      what = what.substr(end + 2);
-    return Error{file, "", "bad JSON: " + what};
-  }
+  JsonTextError error;
+  auto document = ParseJsonText(text, error);
+  if (!document) return Error{file, std::move(error.pointer), "bad JSON: " + error.reason};
+  return std::move(*document);
 }
 
 Result<std::unique_ptr<Template::Impl>> CompileTemplate(const json& document, std::string file, std::string name,
@@ -403,7 +405,7 @@ Result<std::unique_ptr<Template::Impl>> CompileTemplate(const json& document, st
   auto impl = std::make_unique<Template::Impl>();
   impl->file = std::move(file);
   TemplateReader reader(*impl);
-  Status status = FieldReader::Guard([&] { reader.Compile(document, std::move(name), sceneFile); });
+  Status status = reader.Guard([&] { reader.Compile(document, std::move(name), sceneFile); });
   if (!status) return status.error();
   return impl;
 }

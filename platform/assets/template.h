@@ -16,10 +16,11 @@
 //                     "transform": { ... },
 //                     "overrides": { "Blade": { "Damage": { "amount": 3 }, "active": false } } } ] }
 // Every key is optional; the root's name defaults to the file's name, a
-// child's to "Object". A nested template ("template": path) takes its own
-// tree with the given name/tag/layer/active/transform and "overrides":
-// child path inside it ("" for its root) → node keys or component type →
-// fields. Reference paths ("ref") are relative to the root of the file they
+// child's to "Object". Names never contain '/' (it separates the names of a
+// reference path), so ToTemplateJson refuses a tree with such a name. A
+// nested template ("template": path) takes its own tree with the given
+// name/tag/layer/active/transform and "overrides": child path inside it
+// ("" for its root) → node keys or component type → fields. Reference paths ("ref") are relative to the root of the file they
 // are written in, so an override can point at a sibling of the nested copy.
 // Field formats: see field_json.h.
 // Loading validates everything: a malformed file is one Error naming the

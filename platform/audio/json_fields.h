@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/assets/json_text.h"
+
 namespace platform {
 
 class JsonFields {
@@ -26,12 +28,11 @@ class JsonFields {
   /// Parses a whole file's text (comments allowed); null with an error when
   /// it is not JSON.
   json Parse(std::string_view text) {
-    try {
-      return json::parse(text, nullptr, true, true);
-    } catch (const json::parse_error& e) {
-      Error("", fmt::format("not valid JSON: {}", e.what()));
-      return nullptr;
-    }
+    JsonTextError syntax;
+    auto document = ParseJsonText(text, syntax);
+    if (document) return std::move(*document);
+    Error(syntax.pointer, fmt::format("not valid JSON: {}", syntax.reason));
+    return nullptr;
   }
 
   /// True when `value` is an object whose keys are all in `allowed`.
@@ -66,12 +67,12 @@ class JsonFields {
       Error(at, fmt::format("expected a number, got {}", it->type_name()));
       return fallback;
     }
-    const float v = it->get<float>();
-    if (v < min || v > max) {
-      Error(at, fmt::format("{} is outside {} .. {}", v, min, max));
+    const double v = it->get<double>();
+    if (!(v >= min && v <= max)) {
+      Error(at, fmt::format("{} is outside {} .. {}", it->dump(), min, max));
       return fallback;
     }
-    return v;
+    return static_cast<float>(v);
   }
 
   bool Bool(const json& object, const std::string& pointer, const char* key, bool fallback) {

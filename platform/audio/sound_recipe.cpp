@@ -1,6 +1,7 @@
 #include "platform/audio/sound_recipe.h"
 
 #include <algorithm>
+#include <exception>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -20,6 +21,8 @@ using Recipe = SoundRecipe;
 // --- parsing -----------------------------------------------------------------
 
 // Frequency of a note name such as "A4", "F#3" or "Bb2"; nullopt if malformed.
+constexpr int kMaxOctave = 10;
+
 std::optional<float> NoteFrequency(std::string_view token) {
   static constexpr int kSemitone[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
   if (token.size() < 2 || token[0] < 'A' || token[0] > 'G') return std::nullopt;
@@ -32,6 +35,7 @@ std::optional<float> NoteFrequency(std::string_view token) {
   for (; i < token.size(); ++i) {
     if (token[i] < '0' || token[i] > '9') return std::nullopt;
     octave = octave * 10 + (token[i] - '0');
+    if (octave > kMaxOctave) return std::nullopt;
   }
   const int midi = 12 * (octave + 1) + semitone;
   return 440.0f * std::pow(2.0f, static_cast<float>(midi - 69) / 12.0f);
@@ -104,8 +108,9 @@ Recipe::Layer ParseLayer(JsonFields& in, const json& v, const std::string& at) {
     else
       for (std::size_t i = 0; i < v["partials"].size(); ++i) {
         const json& pair = v["partials"][i];
-        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number() || !pair[1].is_number())
-          in.Error(fmt::format("{}/{}", p, i), "expected [ratio, gain], two numbers");
+        auto fits = [](const json& n) { return n.is_number() && std::fabs(n.get<double>()) <= 100.0; };
+        if (!pair.is_array() || pair.size() != 2 || !fits(pair[0]) || !fits(pair[1]))
+          in.Error(fmt::format("{}/{}", p, i), "expected [ratio, gain], two numbers in -100 .. 100");
         else
           l.partials.emplace_back(pair[0].get<float>(), pair[1].get<float>());
       }
@@ -280,6 +285,7 @@ std::vector<Event> ExpandEvents(const Recipe::Layer& l, float clipEnd, Random& r
     const float gain = std::pow(l.repeat.gainStep, static_cast<float>(k));
     for (Event e : base) {
       e.start = std::max(0.0f, e.start + shift);
+      if (e.start >= clipEnd) continue;  // would sound after the clip ends
       if (e.duration <= 0.0f) e.duration = clipEnd - e.start;
       e.ratio *= ratio;
       e.gain *= gain;
@@ -365,18 +371,14 @@ void ApplyFilter(const Recipe::Filter& f, int begin, int end, int sampleRate, st
   }
 }
 
-}  // namespace
-
-RecipeBook ParseRecipes(std::string_view text, std::string_view file) {
-  RecipeBook book;
-  JsonFields in(file, book.errors);
+void ParseBook(JsonFields& in, RecipeBook& book, std::string_view text) {
   const json doc = in.Parse(text);
-  if (doc.is_null()) return book;
-  if (!in.Object(doc, "", {"sampleRate", "clips"})) return book;
+  if (doc.is_null()) return;
+  if (!in.Object(doc, "", {"sampleRate", "clips"})) return;
   const int sampleRate = static_cast<int>(in.Number(doc, "", "sampleRate", 44100.0f, 8000.0f, 96000.0f));
   if (!doc.contains("clips") || !doc["clips"].is_object()) {
     in.Error("/clips", "expected an object of clips by key");
-    return book;
+    return;
   }
   std::map<std::string, Parsed> parsed;
   for (const auto& [key, value] : doc["clips"].items()) {
@@ -411,6 +413,21 @@ RecipeBook ParseRecipes(std::string_view text, std::string_view file) {
     } else {
       book.recipes.push_back(clip.recipe);
     }
+  }
+}
+
+}  // namespace
+
+RecipeBook ParseRecipes(std::string_view text, std::string_view file) {
+  RecipeBook book;
+  JsonFields in(file, book.errors);
+  try {
+    ParseBook(in, book, text);
+  } catch (const std::exception& e) {
+    // Nothing half-read is kept: the file is one error.
+    book.recipes.clear();
+    book.errors.clear();
+    in.Error("", fmt::format("cannot read the file: {}", e.what()));
   }
   return book;
 }

@@ -18,7 +18,7 @@
 //          "wave": "sine" (required), "frequency": 440, "to": 220,
 //          "sweep": "exp" | "linear", "sweepTime": 0.2,
 //          "start": 0, "duration": (to the clip's end), "gain": 1,
-//          "partials": [[2.0, 0.5], ...],               // ratio, gain
+//          "partials": [[2.0, 0.5], ...],               // ratio, gain (within ±100)
 //          "vibrato": {"rate": 6, "depth": 0.02}, "jitter": 0.05,
 //          "tremolo": {"rate": 30, "to": 10, "depth": 1},
 //          "density": 40,                               // crackle pops per second
@@ -30,7 +30,7 @@
 //                     "pitchStep": 1, "gainStep": 1},
 //          "notes": "C5 E5 . G5+C6", "step": 0.1 } ] } } }
 //   A decay of 0 holds the level to the event's end. Note tokens are names
-//   with octave (C4, F#3, Bb2), "x" for the layer's frequency, "." for a rest,
+//   with octave 0-10 (C4, F#3, Bb2), "x" for the layer's frequency, "." for a rest,
 //   and "+" joins a chord. A variant ("like") copies the other clip's recipe;
 //   its own length, peak and seed replace the copied ones, and "transpose"
 //   multiplies every frequency (filters included).

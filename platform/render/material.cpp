@@ -2,10 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <exception>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <unordered_map>
 
+#include "platform/assets/json_text.h"
+#include "platform/assets/resource_path.h"
 #include "platform/log/log.h"
 
 namespace platform {
@@ -27,10 +32,15 @@ LibraryState& Lib() {
 }
 
 // "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] in 0..1.
+// A JSON number that fits in a float.
+bool IsFloat(const nlohmann::json& j) {
+  return j.is_number() && std::fabs(j.get<double>()) <= std::numeric_limits<float>::max();
+}
+
 bool ParseColor(const nlohmann::json& j, Color& out) {
   if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
     for (const auto& v : j)
-      if (!v.is_number()) return false;
+      if (!IsFloat(v)) return false;
     out = Color(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f);
     return true;
   }
@@ -149,6 +159,10 @@ std::shared_ptr<const Material> MaterialLibrary::Load(std::string_view path) {
   const std::string key(path);
   if (auto it = lib.registered.find(key); it != lib.registered.end()) return it->second;
   if (auto it = lib.cache.find(key); it != lib.cache.end()) return it->second;
+  if (Status inside = CheckResourcePath(key); !inside) {
+    log::Error("Material \"{}\": {}", key, inside.error().reason);
+    return nullptr;
+  }
   const std::string file = lib.root + "/" + key + ".mat";
   std::ifstream in(file);
   if (!in) {
@@ -168,9 +182,13 @@ std::shared_ptr<const Material> MaterialLibrary::Load(std::string_view path) {
   return material;
 }
 
-Result<std::shared_ptr<Material>> MaterialLibrary::Parse(std::string_view text, const std::string& file) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded()) return Error{file, "", "not valid JSON"};
+namespace {
+
+Result<std::shared_ptr<Material>> ParseMaterial(std::string_view text, const std::string& file) {
+  JsonTextError syntax;
+  auto document = ParseJsonText(text, syntax);
+  if (!document) return Error{file, syntax.pointer, "not valid JSON: " + syntax.reason};
+  const nlohmann::json& j = *document;
   if (!j.is_object()) return Error{file, "", "a material is a JSON object"};
   std::string shaderName = "Standard";
   if (j.contains("shader")) {
@@ -180,8 +198,11 @@ Result<std::shared_ptr<Material>> MaterialLibrary::Parse(std::string_view text, 
   }
   auto material = std::make_shared<Material>(shaderName);
   if (j.contains("renderQueue")) {
-    if (!j["renderQueue"].is_number_integer()) return Error{file, "/renderQueue", "the render queue is a whole number"};
-    material->SetRenderQueue(j["renderQueue"].get<int>());
+    const auto& queue = j["renderQueue"];
+    if (!queue.is_number_integer()) return Error{file, "/renderQueue", "the render queue is a whole number"};
+    if (queue.is_number_unsigned() ? queue.get<std::uint64_t>() > 5000u : queue.get<std::int64_t>() < -1)
+      return Error{file, "/renderQueue", fmt::format("the render queue {} is outside -1..5000", queue.dump())};
+    material->SetRenderQueue(queue.get<int>());
   }
   if (j.contains("properties")) {
     const auto& props = j["properties"];
@@ -191,10 +212,13 @@ Result<std::shared_ptr<Material>> MaterialLibrary::Parse(std::string_view text, 
       const auto& v = it.value();
       Color c;
       if (v.is_number()) {
+        if (!IsFloat(v)) return Error{file, pointer, fmt::format("{} is out of range for a float", v.dump())};
         material->SetFloat(it.key(), v.get<float>());
       } else if (ParseColor(v, c)) {
         material->SetColor(it.key(), c);
       } else if (v.is_string()) {
+        if (Status inside = CheckResourcePath(v.get_ref<const std::string&>()); !inside)
+          return Error{file, pointer, inside.error().reason};
         auto texture = TextureLibrary::Load(v.get<std::string>());
         if (!texture) return Error{file, pointer, "no texture \"" + v.get<std::string>() + "\""};
         material->SetTexture(it.key(), std::move(texture));
@@ -204,6 +228,16 @@ Result<std::shared_ptr<Material>> MaterialLibrary::Parse(std::string_view text, 
     }
   }
   return material;
+}
+
+}  // namespace
+
+Result<std::shared_ptr<Material>> MaterialLibrary::Parse(std::string_view text, const std::string& file) {
+  try {
+    return ParseMaterial(text, file);
+  } catch (const std::exception& e) {
+    return Error{file, "", std::string("cannot read the file: ") + e.what()};
+  }
 }
 
 void MaterialLibrary::Clear() {

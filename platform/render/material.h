@@ -14,7 +14,8 @@
 // "#FF8040", "_Grayscale": 0, "_MainTex": "Textures/Enemy"}} — numbers are
 // floats, "#RRGGBB[AA]" strings or [r, g, b(, a)] lists colours, other
 // strings texture resource paths; "renderQueue" optionally overrides the
-// shader's draw order.
+// shader's draw order (-1: the shader's, up to 5000). Texture paths stay
+// inside the resource root.
 // Does not: keep vectors or matrices as properties, or animate anything.
 #pragma once
 

@@ -47,6 +47,21 @@ struct MeshRecipe {
   }
 };
 
+// Most a mesh file may ask for of each count: a 256 x 256 grid is already
+// far more than any prop needs, and keeps a mesh under 70 000 vertices.
+constexpr int kMaxMeshCount = 256;
+
+// The first count above kMaxMeshCount, as an error at its key.
+Status CheckCounts(const MeshRecipe& r, const std::string& file) {
+  const std::pair<const char*, int> counts[] = {{"segments", r.segments},         {"rings", r.rings},
+                                                {"tubeSegments", r.tubeSegments}, {"divisions", r.divisions},
+                                                {"cornerSegments", r.cornerSegments}};
+  for (const auto& [key, value] : counts)
+    if (value > kMaxMeshCount)
+      return Error{file, std::string("/") + key, fmt::format("{} {} is more than the most, {}", key, value, kMaxMeshCount)};
+  return Ok{};
+}
+
 // The sizes Primitives uses when given none.
 MeshRecipe Defaults(Primitive primitive) {
   MeshRecipe r;
@@ -80,21 +95,27 @@ std::shared_ptr<Mesh> Build(const MeshRecipe& r) {
 Result<std::shared_ptr<const Mesh>> LoadMeshFile(const AssetSource& source) {
   auto text = Resources::ReadFile(source.file);
   if (!text) return text.error();
-  auto json = ParseJson(*text, source.file);
+  auto mesh = ParseMeshFile(*text, source.file);
+  if (!mesh) return mesh.error();
+  (*mesh)->name = source.path;
+  return std::shared_ptr<const Mesh>(std::move(*mesh));
+}
+
+}  // namespace
+
+Result<std::shared_ptr<Mesh>> ParseMeshFile(std::string_view text, const std::string& file) {
+  auto json = ParseJson(text, file);
   if (!json) return json.error();
   // The primitive decides the defaults of the other keys: read it, then read
   // everything again over that primitive's defaults.
-  FieldReader reader(source.file);
+  FieldReader reader(file);
   MeshRecipe recipe;
   if (Status s = reader.ReadRecord(*json, recipe); !s) return s.error();
   recipe = Defaults(recipe.primitive);
   if (Status s = reader.ReadRecord(*json, recipe); !s) return s.error();
-  std::shared_ptr<Mesh> mesh = Build(recipe);
-  mesh->name = source.path;
-  return std::shared_ptr<const Mesh>(std::move(mesh));
+  if (Status s = CheckCounts(recipe, file); !s) return s.error();
+  return Build(recipe);
 }
-
-}  // namespace
 
 bool RegisterRenderComponents() {
   static const bool done = [] {

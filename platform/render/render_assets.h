@@ -11,9 +11,9 @@
 // Keys: "primitive" (one of the names above), "size" (Box and RoundedBox
 // edges; Plane uses x and z), "radius", "height", "tubeRadius" (Torus),
 // "segments", "rings", "tubeSegments", "divisions" (Plane),
-// "cornerSegments", "flatShaded" (faceted look). Keys left out take the
-// primitive's own default; keys a primitive does not use are ignored. A
-// loaded mesh's name is its resource path.
+// "cornerSegments" (each count at most 256), "flatShaded" (faceted look).
+// Keys left out take the primitive's own default; keys a primitive does not
+// use are ignored. A loaded mesh's name is its resource path.
 // Component types: MeshRenderer, SkinnedMeshRenderer, Camera, Light,
 // ParticleSystem, TrailRenderer.
 // Use: RegisterRenderComponents() at start-up (every program that links the
@@ -21,9 +21,20 @@
 // Does not: load model files.
 #pragma once
 
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/assets/result.h"
+
 namespace platform {
+
+class Mesh;
 
 /// Registers the loaders and component types above; runs once.
 bool RegisterRenderComponents();
+
+/// Builds the mesh a mesh file's text describes; `file` names it in the error.
+Result<std::shared_ptr<Mesh>> ParseMeshFile(std::string_view text, const std::string& file);
 
 }  // namespace platform

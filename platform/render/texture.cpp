@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <unordered_map>
 
+#include "platform/assets/resource_path.h"
 #include "platform/log/log.h"
 
 namespace platform {
@@ -92,6 +93,10 @@ std::shared_ptr<Texture> TextureLibrary::Load(std::string_view path) {
   auto& lib = Lib();
   const std::string key(path);
   if (auto it = lib.cache.find(key); it != lib.cache.end()) return it->second;
+  if (Status inside = CheckResourcePath(key); !inside) {
+    log::Error("Texture \"{}\": {}", key, inside.error().reason);
+    return nullptr;
+  }
   auto texture = Texture::FromFile(lib.root + "/" + key + ".png");
   if (!texture) return nullptr;
   texture->name = key;

@@ -206,6 +206,10 @@ TEST_F(Templates, EveryMalformedFileIsOneClearErrorAndBuildsNothing) {
       {"Bad/ShortVector", "Bad/ShortVector.prefab", "/components/0/route/0/position", "list of 3 numbers"},
       {"Bad/UnknownNodeKey", "Bad/UnknownNodeKey.prefab", "/nmae", "unknown key 'nmae'"},
       {"Bad/TransformComponent", "Bad/TransformComponent.prefab", "/components/0/type", "\"transform\" key"},
+      {"Bad/Overflow", "Bad/Overflow.prefab", "/components/0/route/0/position/1", "number overflow parsing '1e400'"},
+      {"Bad/BigWhole", "Bad/BigWhole.prefab", "/components/0/big", "is out of range"},
+      {"Bad/SlashName", "Bad/SlashName.prefab", "/children/0/name", "contains '/'"},
+      {"Bad/TooDeep", "Bad/TooDeep.prefab", "/components/0/ints/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0", "nested more than 64 deep"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.path);
@@ -362,7 +366,7 @@ TEST_F(Templates, TransformFieldsGoThroughItsSetters) {
   (void)child.transform().position();  // the world matrix is now cached
   const auto json = nlohmann::json::parse(R"({"localPosition": [1, 2, 3], "localRotation": [0, 90, 0]})");
   FieldReader reader("inline.json");
-  ASSERT_TRUE(FieldReader::Guard([&] { reader.ReadComponent(json, child.transform(), "", {}, "Transform"); }).ok());
+  ASSERT_TRUE(reader.Guard([&] { reader.ReadComponent(json, child.transform(), "", {}, "Transform"); }).ok());
   EXPECT_NEAR(glm::distance(child.transform().position(), Vec3(11, 2, 3)), 0.0f, 1e-5f);
   ExpectNear(child.transform().rotation(), QuatFromEuler({0, 90, 0}));
   EXPECT_EQ(FieldWriter{}.WriteComponent(child.transform())["localPosition"], json["localPosition"]);
@@ -433,6 +437,17 @@ TEST_F(Templates, LiveCloneOfAnUnregisteredComponentBuildsNothing) {
   EXPECT_TRUE(capture.Contains("not registered"));
 }
 
+// A name with '/' could not be found again by a reference path, so the
+// writer refuses it rather than write a file that does not read back.
+TEST_F(Templates, WriterRefusesNamesThatReferencesCouldNotReach) {
+  SceneObject& root = world.Create("Root");
+  SceneObject& hand = world.Create("Left/Hand", &root.transform());
+  root.AddComponent<Probe>().partner = Ref<SceneObject>(&hand);
+  auto written = ToTemplateJson(root);
+  ASSERT_FALSE(written.ok());
+  EXPECT_THAT(written.error().reason, HasSubstr("'Left/Hand'"));
+}
+
 // --- lifecycle ------------------------------------------------------------------
 
 TEST_F(Templates, OnCreateRunsOnceTheWholeCloneExists) {
@@ -479,6 +494,12 @@ TEST_F(Templates, SceneFilesBuildTheirRootsWithReferencesAcrossThem) {
   EXPECT_EQ(broken.error().pointer, "/objects/0/components/0/type");
   EXPECT_FALSE(SceneManager::HasScene(1));
   EXPECT_EQ(capture.Lines().size(), 1u);
+
+  auto overflow = RegisterSceneFile(1, "Overflow", "Scenes/Overflow");
+  ASSERT_FALSE(overflow.ok());
+  EXPECT_EQ(overflow.error().pointer, "/objects/0/transform/localScale/2");
+  EXPECT_THAT(overflow.error().reason, HasSubstr("number overflow"));
+  EXPECT_FALSE(SceneManager::HasScene(1));
 }
 
 }  // namespace

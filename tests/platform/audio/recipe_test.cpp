@@ -52,6 +52,12 @@ TEST(RecipeTest, ErrorsNameTheFileThePlaceAndTheReason) {
        "bad.json: /clips/bad/layers/0/filter/cutoff: missing (required)"},
       {R"({"like": "nothing"})", "bad.json: /clips/bad/like: no clip \"nothing\" to be a variant of"},
       {R"({"like": "good", "layers": [{"wave": "sine"}]})", "bad.json: /clips/bad/layers: a variant takes its layers"},
+      {R"({"length": 1, "layers": [{"wave": "sine", "frequency": 1e300}]})",
+       "bad.json: /clips/bad/layers/0/frequency: 1e+300 is outside 1 .. 20000"},
+      {R"({"length": 1, "layers": [{"wave": "sine", "partials": [[2, 1e300]]}]})",
+       "bad.json: /clips/bad/layers/0/partials/0: expected [ratio, gain], two numbers in -100 .. 100"},
+      {R"({"length": 1, "layers": [{"wave": "sine", "notes": "C99999999999", "step": 0.1}]})",
+       "bad.json: /clips/bad/layers/0/notes: \"C99999999999\" is not a note"},
   };
   for (const Case& c : cases) {
     const std::string text =
@@ -65,6 +71,10 @@ TEST(RecipeTest, ErrorsNameTheFileThePlaceAndTheReason) {
   const RecipeBook notJson = ParseRecipes("{\"clips\": {", "broken.json");
   ASSERT_EQ(notJson.errors.size(), 1u);
   EXPECT_EQ(notJson.errors[0].rfind("broken.json: /: not valid JSON", 0), 0u) << notJson.errors[0];
+  const RecipeBook tooLarge = ParseRecipes(R"({"clips": {"a": {"length": 1e400}}})", "big.json");
+  ASSERT_EQ(tooLarge.errors.size(), 1u);
+  EXPECT_EQ(tooLarge.errors[0].rfind("big.json: /clips/a/length: not valid JSON: number overflow", 0), 0u)
+      << tooLarge.errors[0];
   const RecipeBook missing = LoadRecipes("/no/such/effects.json");
   EXPECT_EQ(Joined(missing.errors), "/no/such/effects.json: cannot be read\n");
 }
@@ -89,6 +99,25 @@ TEST(RecipeTest, PitchesComeOutAsWritten) {
     const auto clip = Synthesize(*it);
     EXPECT_EQ(clip->frequency(), 8000);
     EXPECT_NEAR(CrossingsPerSecond(*clip) / 2.0f, c.hz, c.hz * 0.03f) << c.clip;
+  }
+}
+
+// Events that would start after the clip's end (far-spaced repeats, long
+// note sequences) add nothing and write nothing outside the clip.
+TEST(RecipeTest, EventsPastTheClipsEndAreSilent) {
+  std::string notes;
+  for (int i = 0; i < 1000; ++i) notes += "x ";
+  const std::string text = R"({"clips": {
+      "repeats": {"length": 0.1, "layers": [{"wave": "sine", "duration": 0.05,
+                                            "repeat": {"count": 1000, "interval": 60}}]},
+      "notes": {"length": 0.1, "layers": [{"wave": "square", "duration": 0.05, "step": 60, "notes": ")" +
+                           notes + R"("}]}}})";
+  const RecipeBook book = ParseRecipes(text, "late.json");
+  ASSERT_EQ(book.recipes.size(), 2u) << Joined(book.errors);
+  for (const SoundRecipe& recipe : book.recipes) {
+    const auto clip = Synthesize(recipe);
+    EXPECT_EQ(clip->samples().size(), 4410u) << recipe.key;
+    EXPECT_GT(clip->Rms(), 0.05f) << recipe.key;  // the first event still sounds
   }
 }
 

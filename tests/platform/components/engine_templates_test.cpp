@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/assets/component_registry.h"
 #include "platform/assets/layer_names.h"
 #include "platform/assets/template.h"
 #include "platform/audio/audio_listener.h"
@@ -357,6 +358,16 @@ TEST_F(EngineTemplates, MalformedFieldsAreOneClearError) {
        "/primitive", "unknown Primitive name 'Blob'"},
       {"mesh file size", R"([{"type": "MeshCollider", "mesh": "Bad/ShortSize"}])", "Bad/ShortSize.mesh", "/size",
        "list of 3 numbers"},
+      {"mesh file count", R"([{"type": "MeshRenderer", "mesh": "Bad/HugeGrid"}])", "Bad/HugeGrid.mesh", "/divisions",
+       "divisions 2147483647 is more than the most, 256"},
+      {"mesh file count in memory", R"([{"type": "MeshCollider", "mesh": "Bad/HugeSphere"}])", "Bad/HugeSphere.mesh",
+       "/segments", "segments 1048576 is more than the most, 256"},
+      {"mesh file number too large", R"([{"type": "MeshRenderer", "mesh": "Bad/Overflow"}])", "Bad/Overflow.mesh",
+       "/radius", "number overflow"},
+      {"number too large", R"([{"type": "Rigidbody", "mass": 1e400}])", "Bad.prefab", "/components/0/mass",
+       "number overflow"},
+      {"number too large for a float", R"([{"type": "Rigidbody", "mass": 1e300}])", "Bad.prefab",
+       "/components/0/mass", "out of range for a float"},
       {"unknown sprite", R"([{"type": "Image", "sprite": "icon/nope"}])", "Bad.prefab", "/components/0/sprite",
        "no sprite 'icon/nope'"},
       {"unknown clip", R"([{"type": "AudioSource", "clip": "Effects/nope"}])", "Bad.prefab", "/components/0/clip",
@@ -386,6 +397,24 @@ TEST_F(EngineTemplates, MalformedFieldsAreOneClearError) {
   ASSERT_FALSE(badLayer.ok());
   EXPECT_EQ(badLayer.error().pointer, "/layer");
   EXPECT_THAT(badLayer.error().reason, HasSubstr("unknown layer name 'Ceiling'"));
+}
+
+// Whatever the writer puts out for a component as it comes from its factory
+// (an unbroken joint's infinite break force included) reads back, and
+// writes out again the same.
+TEST_F(EngineTemplates, EveryComponentTypesDefaultsReadBack) {
+  for (const ComponentType* type : ComponentRegistry::All()) {
+    SCOPED_TRACE(type->name);
+    SceneObject& object = world.Create(type->name);
+    object.AttachComponent(type->create(), type->callbacks);
+    auto written = ToTemplateJson(object);
+    ASSERT_TRUE(written.ok()) << written.error().Message();
+    auto read = Template::Parse(written->dump(), type->name + ".prefab");
+    ASSERT_TRUE(read.ok()) << read.error().Message() << "\n" << written->dump(1);
+    auto again = ToTemplateJson(*Instantiate(**read));
+    ASSERT_TRUE(again.ok()) << again.error().Message();
+    EXPECT_EQ(again->dump(1), written->dump(1));
+  }
 }
 
 // --- behaviour -------------------------------------------------------------------

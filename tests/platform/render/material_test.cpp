@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "platform/log/log.h"
+
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/primitives.h"
+#include "platform/render/texture.h"
 #include "tests/support/world.h"
 
 namespace platform {
@@ -88,6 +94,12 @@ TEST(Material, FilesParseValuesAndNameTheBadOnes) {
       {R"({"properties": {"_Color": true}})", "/properties/_Color"},
       {R"({"properties": {"_MainTex": "Textures/Missing"}})", "/properties/_MainTex"},
       {R"(not json)", ""},
+      {R"({"properties": {"_Grayscale": 1e400}})", "/properties/_Grayscale"},
+      {R"({"properties": {"_Grayscale": 1e300}})", "/properties/_Grayscale"},
+      {R"({"properties": {"_Color": [1, 1e300, 1]}})", "/properties/_Color"},
+      {R"({"renderQueue": 4294967296})", "/renderQueue"},
+      {R"({"properties": {"_MainTex": "../../../tmp/x"}})", "/properties/_MainTex"},
+      {R"({"properties": {"_MainTex": "/tmp/x"}})", "/properties/_MainTex"},
   };
   for (const Bad& b : bad) {
     auto r = MaterialLibrary::Parse(b.text, "Bad.mat");
@@ -95,6 +107,25 @@ TEST(Material, FilesParseValuesAndNameTheBadOnes) {
     EXPECT_EQ(r.error().file, "Bad.mat");
     EXPECT_EQ(r.error().pointer, b.pointer) << b.text;
   }
+}
+
+// Texture and material paths are resource paths: none may leave the root,
+// whatever file lies there.
+TEST(Material, LibrariesStayInsideTheResourceRoot) {
+  // Real files just outside the root, which a path with ".." would reach.
+  const std::string outside = ::testing::TempDir() + "knifeline_outside";
+  std::filesystem::create_directories(outside + "/root");
+  std::ofstream(outside + "/Leak.mat") << R"({"shader": "Unlit"})";
+  ASSERT_TRUE(WritePng(Texture::Solid(Color(1.0f), 2)->image(), outside + "/Leak.png"));
+  MaterialLibrary::SetRoot(outside + "/root");
+  log::Capture capture;
+  EXPECT_EQ(MaterialLibrary::Load("../Leak"), nullptr);
+  EXPECT_EQ(TextureLibrary::Load("../Leak"), nullptr);
+  EXPECT_EQ(TextureLibrary::Load(outside + "/Leak"), nullptr);
+  EXPECT_EQ(capture.Lines().size(), 3u);
+  EXPECT_TRUE(capture.Contains("leaves the resource root"));
+  EXPECT_TRUE(capture.Contains("is absolute"));
+  MaterialLibrary::SetRoot(KNIFELINE_SOURCE_DIR "/assets/Resources");
 }
 
 }  // namespace
