@@ -3,9 +3,10 @@
 
 add_library(knifeline_options INTERFACE)
 target_compile_options(knifeline_options INTERFACE -Wall -Wextra)
-target_include_directories(knifeline_options INTERFACE ${PROJECT_SOURCE_DIR})
-target_compile_definitions(knifeline_options INTERFACE
-  KNIFELINE_SOURCE_DIR="${PROJECT_SOURCE_DIR}" GLM_ENABLE_EXPERIMENTAL GLM_FORCE_SILENT_WARNINGS)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/knifeline_source_dir.h.in
+  ${PROJECT_BINARY_DIR}/generated/knifeline_source_dir.h @ONLY)
+target_include_directories(knifeline_options INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+target_compile_definitions(knifeline_options INTERFACE GLM_ENABLE_EXPERIMENTAL GLM_FORCE_SILENT_WARNINGS)
 
 # knifeline_library(NAME SOURCES a.cpp b.cpp DEPS lib...)
 function(knifeline_library NAME)

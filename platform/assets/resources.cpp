@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/assets/resource_path.h"
+#include "knifeline_source_dir.h"
 
 namespace platform {
 

@@ -8,6 +8,7 @@
 #include "platform/audio/sound_recipe.h"
 #include "platform/log/log.h"
 #include "platform/time/frame_loop.h"
+#include "knifeline_source_dir.h"
 
 namespace platform {
 namespace {

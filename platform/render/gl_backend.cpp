@@ -15,6 +15,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/shader.h"
 #include "platform/render/texture.h"
+#include "knifeline_source_dir.h"
 
 namespace platform {
 namespace {

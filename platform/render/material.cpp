@@ -12,6 +12,7 @@
 #include "platform/assets/json_text.h"
 #include "platform/assets/resource_path.h"
 #include "platform/log/log.h"
+#include "knifeline_source_dir.h"
 
 namespace platform {
 namespace {

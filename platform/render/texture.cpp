@@ -7,6 +7,7 @@
 
 #include "platform/assets/resource_path.h"
 #include "platform/log/log.h"
+#include "knifeline_source_dir.h"
 
 namespace platform {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "core/settings.h"
 #include "platform/assets/resources.h"
+#include "knifeline_source_dir.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "platform/log/log.h"
 #include "platform/math/functions.h"
 #include "tests/support/world.h"
+#include "knifeline_source_dir.h"
 
 namespace platform {
 namespace {

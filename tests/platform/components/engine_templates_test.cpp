@@ -39,6 +39,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_sprites.h"
 #include "tests/support/world.h"
+#include "knifeline_source_dir.h"
 
 namespace platform {
 namespace {

@@ -10,6 +10,7 @@
 #include "platform/render/primitives.h"
 #include "platform/render/texture.h"
 #include "tests/support/world.h"
+#include "knifeline_source_dir.h"
 
 namespace platform {
 namespace {
