@@ -472,6 +472,7 @@ void Renderer::RenderFrame() {
 void Renderer::Present() { S().backend->Present(); }
 ImageData Renderer::CaptureFrame() { return S().backend->ReadPixels(); }
 void Renderer::SetEnabled(bool enabled) { S().enabled = enabled; }
+bool Renderer::enabled() { return S().enabled; }
 const RenderStats& Renderer::stats() { return S().stats; }
 const FrameData& Renderer::lastFrame() { return S().frame; }
 

@@ -70,6 +70,7 @@ class Renderer {
   static ImageData CaptureFrame();
   /// When false the frame hook skips drawing (default true).
   static void SetEnabled(bool enabled);
+  static bool enabled();
 
   static const RenderStats& stats();
   /// The last frame as handed to the backend (tests, tools).

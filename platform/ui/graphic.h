@@ -15,6 +15,8 @@
 #include "platform/math/types.h"
 #include "platform/scene/component.h"
 #include "platform/scene/reflect.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/rect_mask.h"
 #include "platform/ui/ui_mesh.h"
 
 namespace platform {
@@ -22,6 +24,7 @@ namespace platform {
 class Canvas;
 class RectTransform;
 class UiTexture;
+class UiCamera;
 
 class Graphic : public Component {
  public:
@@ -40,6 +43,11 @@ class Graphic : public Component {
   Color DrawColor() const;
   RectTransform& rectTransform() const;
   Canvas* canvas() const;
+  /// What the canvas groups above add up to (CanvasGroup::Of, kept between
+  /// hierarchy changes).
+  CanvasGroup::Effect GroupEffect() const;
+  /// The clip of the masks above (RectMask::ClipOf, kept likewise).
+  bool ClipRect(const UiCamera* camera, UiRect& clip) const;
 
   /// Appends this element's triangles, in rect coordinates, to `mesh`.
   virtual void BuildMesh(UiMesh& mesh) const = 0;
@@ -56,6 +64,9 @@ class Graphic : public Component {
   Color color_{1.0f};
   Color stateTint_{1.0f};
   bool raycastTarget_ = true;
+  TreeCache<Ref<RectTransform>> rect_;
+  CanvasGroup::Cache groups_;
+  RectMask::Cache masks_;
 };
 
 }  // namespace platform

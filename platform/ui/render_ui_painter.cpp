@@ -48,6 +48,8 @@ const Texture& RenderUiPainter::TextureFor(const std::shared_ptr<const UiTexture
   return *c.texture;
 }
 
+bool RenderUiPainter::WantsFrame() const { return Renderer::enabled(); }
+
 void RenderUiPainter::Draw(const UiDrawList& list) {
   for (const UiDrawBatch& batch : list.batches) {
     triangles_.clear();

@@ -31,6 +31,8 @@ class RenderUiPainter final : public UiPainter {
  public:
   void BeginFrame(const IVec2& screenSize) override;
   void Draw(const UiDrawList& list) override;
+  /// Only while the renderer draws (Renderer::SetEnabled).
+  bool WantsFrame() const override;
 
   /// The render copy of `texture` (made or refreshed now when needed).
   const Texture& TextureFor(const std::shared_ptr<const UiTexture>& texture);

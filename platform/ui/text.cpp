@@ -122,8 +122,21 @@ TextLayout Text::LayoutAt(float size, const UiRect& r, bool wrap) const {
   return out;
 }
 
-TextLayout Text::Layout() const {
-  const UiRect r = rectTransform().rect();
+TextLayout Text::Layout() const { return CachedLayout(); }
+
+const TextLayout& Text::CachedLayout() const {
+  const UiRect rect = rectTransform().rect();
+  LayoutKey key{font_, fontSize_, rect, alignment_, wrap_, lineSpacing_, bestFit_, minSize_, maxSize_};
+  if (layoutValid_ && key == layoutKey_ && layoutText_ == text_) return layout_;
+  layout_ = LayoutFitted(rect);
+  layoutKey_ = std::move(key);
+  layoutText_ = text_;
+  layoutValid_ = true;
+  ++layoutCount_;
+  return layout_;
+}
+
+TextLayout Text::LayoutFitted(const UiRect& r) const {
   if (!bestFit_) return LayoutAt(fontSize_, r, wrap_);
   // The largest whole size that fits, found by halving the range.
   auto fits = [&](const TextLayout& l) {
@@ -182,7 +195,7 @@ void Text::AddGlyphs(UiMesh& mesh, const TextLayout& layout, const Vec2& offset,
 
 void Text::BuildMesh(UiMesh& mesh) const {
   if (!font_ || text_.empty()) return;
-  const TextLayout layout = Layout();
+  const TextLayout& layout = CachedLayout();
   const Color face = DrawColor();
   if (effect_ != Effect::None) {
     Color shade = effectColor_;

@@ -6,7 +6,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/input_field.h"
-#include "platform/ui/layout_rebuilder.h"
+#include "platform/ui/layout_group.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/rect_transform_utility.h"
@@ -32,10 +32,16 @@ const std::shared_ptr<UiPainter>& UiRenderer::painter() { return S().painter; }
 
 void UiRenderer::UpdateCanvases() {
   for (Canvas* canvas : Canvas::ActiveRootCanvases()) {
+    Ref<Canvas> alive(canvas);
     canvas->Refresh();
-    LayoutRebuilder::ForceRebuildLayoutImmediate(*canvas->GetComponent<RectTransform>());
-    for (Selectable* s : canvas->GetComponentsInChildren<Selectable>()) {
-      if (!s->enabled()) continue;
+    // The lists stay put while they are walked (only the next call refills
+    // them); the handles guard against elements a handler destroys.
+    for (const Ref<LayoutGroup>& ref : canvas->LayoutGroups())
+      if (LayoutGroup* group = ref.Get(); group && group->isActiveAndEnabled()) group->SetLayout();
+    if (!alive) continue;
+    for (const Ref<Selectable>& ref : canvas->Selectables()) {
+      Selectable* s = ref.Get();
+      if (!s || !s->enabled()) continue;
       s->UpdateVisuals();
       if (auto* field = dynamic_cast<InputField*>(s)) field->UpdateLabel();
     }
@@ -55,7 +61,7 @@ void UiRenderer::BuildDrawList(const Canvas& canvas, UiDrawList& out) {
     if (s.mesh.indices.empty()) continue;
     UiDrawBatch batch;
     batch.texture = g->mainTexture();
-    batch.clipped = RectMask::ClipOf(g->sceneObject(), camera, batch.clip);
+    batch.clipped = g->ClipRect(camera, batch.clip);
     const auto base = static_cast<std::uint32_t>(out.vertices.size());
     const Transform& t = g->transform();
     for (const UiVertex& v : s.mesh.vertices) {
@@ -80,6 +86,7 @@ void UiRenderer::BuildDrawList(const Canvas& canvas, UiDrawList& out) {
 
 void UiRenderer::Render(UiPainter& painter) {
   UpdateCanvases();
+  if (!painter.WantsFrame()) return;
   painter.BeginFrame(Canvas::ScreenSize());
   State& s = S();
   for (Canvas* canvas : Canvas::ActiveRootCanvases()) {
