@@ -20,6 +20,20 @@ Color Graphic::DrawColor() const {
   return c;
 }
 
+bool Graphic::MeshInputs(MeshKey&) const { return false; }
+
+const UiMesh& Graphic::CachedMesh() const {
+  nextKey_.Clear();
+  const bool keep = MeshInputs(nextKey_);
+  if (keep && meshKept_ && nextKey_ == meshKey_) return mesh_;
+  mesh_.Clear();
+  BuildMesh(mesh_);
+  ++meshBuildCount_;
+  meshKept_ = keep;
+  if (keep) std::swap(meshKey_, nextKey_);
+  return mesh_;
+}
+
 CanvasGroup::Effect Graphic::GroupEffect() const { return groups_.Of(sceneObject()); }
 
 bool Graphic::ClipRect(const UiCamera* camera, UiRect& clip) const {

@@ -10,7 +10,10 @@
 // outside its rectangle.
 #pragma once
 
+#include <cstring>
 #include <memory>
+#include <type_traits>
+#include <vector>
 
 #include "platform/math/types.h"
 #include "platform/scene/component.h"
@@ -51,6 +54,11 @@ class Graphic : public Component {
 
   /// Appends this element's triangles, in rect coordinates, to `mesh`.
   virtual void BuildMesh(UiMesh& mesh) const = 0;
+  /// BuildMesh's triangles, kept between frames while everything they are
+  /// made from (MeshInputs) stays the same.
+  const UiMesh& CachedMesh() const;
+  /// Times CachedMesh built the triangles (kept ones do not count).
+  int meshBuildCount() const { return meshBuildCount_; }
   /// The texture the triangles sample (nullptr: plain colour).
   virtual std::shared_ptr<const UiTexture> mainTexture() const { return nullptr; }
 
@@ -60,6 +68,26 @@ class Graphic : public Component {
  protected:
   void OnCreate() override;
 
+  /// The values a mesh is made from, packed for comparison.
+  class MeshKey {
+   public:
+    template <typename T>
+    void Add(const T& value) {
+      static_assert(std::is_trivially_copyable_v<T>);
+      const auto at = bytes_.size();
+      bytes_.resize(at + sizeof(T));
+      std::memcpy(bytes_.data() + at, &value, sizeof(T));
+    }
+    void Clear() { bytes_.clear(); }
+    friend bool operator==(const MeshKey&, const MeshKey&) = default;
+
+   private:
+    std::vector<unsigned char> bytes_;
+  };
+  /// Adds everything BuildMesh reads to `key` and returns true; false (the
+  /// default) builds the mesh every time.
+  virtual bool MeshInputs(MeshKey& key) const;
+
  private:
   Color color_{1.0f};
   Color stateTint_{1.0f};
@@ -67,6 +95,11 @@ class Graphic : public Component {
   TreeCache<Ref<RectTransform>> rect_;
   CanvasGroup::Cache groups_;
   RectMask::Cache masks_;
+  mutable UiMesh mesh_;
+  mutable MeshKey meshKey_;
+  mutable MeshKey nextKey_;
+  mutable bool meshKept_ = false;
+  mutable int meshBuildCount_ = 0;
 };
 
 }  // namespace platform

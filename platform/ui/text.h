@@ -119,8 +119,11 @@ class Text final : public Graphic {
 
  protected:
   void OnCreate() override;
+  bool MeshInputs(MeshKey& key) const override;
 
  private:
+  /// Screen pixels per layout unit: glyphs are rasterised at their drawn size.
+  float PixelsPerUnit() const;
   // What a layout depends on besides the text: font, size, rect, alignment,
   // wrap, line spacing, best fit with its sizes.
   using LayoutKey = std::tuple<std::shared_ptr<Font>, float, UiRect, TextAnchor, bool, float, bool, float, float>;

@@ -18,7 +18,6 @@ struct State {
   bool installed = false;
   std::shared_ptr<UiPainter> painter;
   UiDrawList list;
-  UiMesh mesh;
   std::vector<Graphic*> graphics;
 };
 State& S() {
@@ -56,21 +55,20 @@ void UiRenderer::BuildDrawList(const Canvas& canvas, UiDrawList& out) {
   canvas.CollectGraphics(s.graphics);
   for (const Graphic* g : s.graphics) {
     if (g->DrawColor().a <= 0.0f) continue;
-    s.mesh.Clear();
-    g->BuildMesh(s.mesh);
-    if (s.mesh.indices.empty()) continue;
+    const UiMesh& mesh = g->CachedMesh();
+    if (mesh.indices.empty()) continue;
     UiDrawBatch batch;
     batch.texture = g->mainTexture();
     batch.clipped = g->ClipRect(camera, batch.clip);
     const auto base = static_cast<std::uint32_t>(out.vertices.size());
-    const Transform& t = g->transform();
-    for (const UiVertex& v : s.mesh.vertices) {
-      const Vec3 world = t.TransformPoint(Vec3(v.position, 0.0f));
-      out.vertices.push_back({RectTransformUtility::WorldToScreenPoint(camera, world), v.uv, v.color});
+    const Mat4& world = g->transform().localToWorldMatrix();
+    for (const UiVertex& v : mesh.vertices) {
+      const Vec3 p = Vec3(world * Vec4(v.position, 0.0f, 1.0f));
+      out.vertices.push_back({RectTransformUtility::WorldToScreenPoint(camera, p), v.uv, v.color});
     }
     batch.firstIndex = static_cast<std::uint32_t>(out.indices.size());
-    for (std::uint32_t i : s.mesh.indices) out.indices.push_back(base + i);
-    batch.indexCount = static_cast<std::uint32_t>(s.mesh.indices.size());
+    for (std::uint32_t i : mesh.indices) out.indices.push_back(base + i);
+    batch.indexCount = static_cast<std::uint32_t>(mesh.indices.size());
     // Consecutive elements with the same texture and clip share a batch.
     if (!out.batches.empty()) {
       UiDrawBatch& last = out.batches.back();
