@@ -46,7 +46,6 @@ class RenderUiPainter final : public UiPainter {
     std::uint32_t version = 0;
   };
   std::unordered_map<const UiTexture*, Cached> textures_;
-  std::vector<InterfaceVertex> triangles_;
 };
 
 /// Makes a RenderUiPainter the interface's painter and returns it.

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/renderer.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_mask.h"
+#include "platform/ui/render_ui_painter.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_renderer.h"
 #include "tests/platform/ui/ui_fixture.h"
@@ -123,6 +125,37 @@ TEST(UiCaches, TextIsLaidOutOnlyWhenWhatItDependsOnChanges) {
   paint();
   EXPECT_EQ(changing.layoutCount(), changingCount);
   EXPECT_EQ(steady.layoutCount(), steadyAfterFirst) << "an unchanged label is laid out once";
+}
+
+// Painted frames reuse what did not change and pick up what did: a moved
+// element, a new colour, an element added in front.
+TEST(UiCaches, PaintedFramesFollowEveryChange) {
+  Renderer::UseNullBackend({540, 960});
+  UiWorld ui;
+  UseRenderUiPainter();
+  Canvas& canvas = ui.MakeCanvas();
+  Image& still = ui.ImageElement(canvas, "Still", {100, 100}, {-200, 0});
+  Image& moving = ui.ImageElement(canvas, "Moving", {100, 100});
+  auto vertices = [&] {
+    ui.world.Frame();
+    return Renderer::lastFrame().interfaceVertices;
+  };
+  const auto first = vertices();
+  ASSERT_EQ(first.size(), 12u);
+  auto again = vertices();
+  for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(again[i].position, first[i].position);
+
+  moving.rectTransform().SetAnchoredPosition({100, 0});
+  again = vertices();
+  EXPECT_EQ(again[0].position, first[0].position) << "the still one";
+  EXPECT_FLOAT_EQ(again[6].position.x - first[6].position.x, 50.0f) << "100 reference pixels at half scale";
+  still.SetColor(Color(1, 0, 0, 1));
+  again = vertices();
+  EXPECT_EQ(again[0].color, Color(1, 0, 0, 1));
+  EXPECT_EQ(again[6].color, Color(1.0f));
+  ui.ImageElement(canvas, "Front", {10, 10});
+  EXPECT_EQ(vertices().size(), 18u);
+  Renderer::UseNullBackend();
 }
 
 }  // namespace
