@@ -54,7 +54,7 @@ void GameLayerStepAddingABody(benchmark::State& state) {
   }
 }
 
-BENCHMARK(GameLayerStepAddingABody)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(GameLayerStepAddingABody)->Unit(benchmark::kMicrosecond)->Iterations(20);
 BENCHMARK(StandardRaw)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(StandardLayer)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(GameRaw)->Unit(benchmark::kMillisecond)->Iterations(10);
