@@ -1,5 +1,6 @@
 // knifeline: the game executable. Plays in a window, or headless for tests
 // and tools (see --help).
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -116,9 +117,14 @@ int RunHeadless(const Options& options, Run& run) {
   UseRenderUiPainter();
   if (!StartScene(options)) return 2;
 
+  // A screenshot alone needs only its own frame drawn; a script's pictures may come at any frame.
+  const bool drawOnlyCapture = !options.screenshot.empty() && !knifeline::ScriptWantsPictures(options.script);
   for (;;) {
     const int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
     const float dt = 1.0f / static_cast<float>(fps);
+    if (drawOnlyCapture)
+      Renderer::SetEnabled(Time::unscaledTime() + std::clamp(dt, 0.0f, Time::maximumDeltaTime()) >=
+                           options.screenshotAt - 1e-6);
     clock->Advance(dt);
     FrameLoop::RunFrame(dt);
     if (!options.screenshot.empty() && ScreenshotDue(options)) {

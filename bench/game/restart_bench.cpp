@@ -1,6 +1,7 @@
 // From User.Restart to the first frame of the reloaded game scene (the stage
 // template of about 200 objects cloned), and the resident memory over many
-// restarts in a row.
+// restarts in a row. The interface is painted as in the game (render painter
+// over the null backend), so the draw lists and text are built too.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "platform/analytics/analytics.h"
+#include "platform/ui/render_ui_painter.h"
 #include "tests/core/game_world.h"
 
 namespace {
@@ -28,6 +30,7 @@ long ResidentKilobytes() {
 void BM_RestartToFirstFrame(benchmark::State& state) {
   game_testing::TempDataDir dir;
   game_testing::GameWorld game(dir.path());
+  UseRenderUiPainter();
   game.world.Frame();
   for (int i = 0; i < 5; ++i) {  // warm the caches: templates, glyphs, sprites
     game.user().Restart();

@@ -5,6 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/physics/scenes.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/scene/scene.h"
 
 namespace bench {
 namespace {
@@ -35,6 +38,23 @@ void StandardLayer(benchmark::State& state) { Run<BuildLayer>(state, StandardSce
 void GameRaw(benchmark::State& state) { Run<BuildRaw>(state, GameScene); }
 void GameLayer(benchmark::State& state) { Run<BuildLayer>(state, GameScene); }
 
+// One step of the game scene (30 ragdolls at rest) in which a new body joins:
+// only the new body's joints (here none) are built, the ragdolls' stay.
+void GameLayerStepAddingABody(benchmark::State& state) {
+  const SceneSetup s = GameScene();
+  std::unique_ptr<Scene> scene = BuildLayer(s);
+  for (int i = 0; i < kSteps; ++i) scene->Step();
+  int added = 0;
+  for (auto _ : state) {
+    platform::SceneObject& box = platform::SceneManager::ActiveScene().CreateObject("Crate");
+    box.transform().SetPosition({static_cast<float>(added++ % 20) - 10.0f, 30.0f, -20.0f});
+    box.AddComponent<platform::BoxCollider>();
+    box.AddComponent<platform::Rigidbody>();
+    scene->Step();
+  }
+}
+
+BENCHMARK(GameLayerStepAddingABody)->Unit(benchmark::kMicrosecond)->Iterations(20);
 BENCHMARK(StandardRaw)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(StandardLayer)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(GameRaw)->Unit(benchmark::kMillisecond)->Iterations(10);

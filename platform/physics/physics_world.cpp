@@ -221,7 +221,12 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
   bodies_.push_back(&b);
   // Colliders at and below this object may now belong to it.
   for (Collider* c : b.sceneObject().GetComponentsInChildren<Collider>(true)) c->state_->needsResolve = true;
-  for (Joint* j : joints_) j->state_->dirty = true;
+  // Only the joints that can use the new body are built again: those on its
+  // object and those tied to it. Every other joint is either built already,
+  // on bodies this one does not change, or still waiting and tried anyway.
+  for (Joint* j : joints_) {
+    if (&j->sceneObject() == &b.sceneObject() || j->connectedBody_.Id() == b.Id()) j->state_->dirty = true;
+  }
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& b) {
@@ -527,7 +532,7 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
 void PhysicsWorld::SyncJoint(Joint& j) {
   JointState& s = *j.state_;
   // Built and nothing changed: the common case, checked without lookups.
-  // (Adding or removing a body marks every joint dirty.)
+  // (Adding a body marks its own joints dirty; removing one every joint.)
   if (s.constraint && !s.dirty && s.comA == s.bodyA->state_->comVersion &&
       (!s.bodyB || s.comB == s.bodyB->state_->comVersion)) {
     return;

@@ -21,20 +21,20 @@ void Camera::Reflect(FieldVisitor& v) {
   Field(v, "rect", rect);
 }
 
+Camera::~Camera() { RegistryOf<Camera>().Leave(*this); }
+void Camera::OnEnable() { RegistryOf<Camera>().Join(*this); }
+void Camera::OnDisable() { RegistryOf<Camera>().Leave(*this); }
+const std::vector<Camera*>& Camera::Enabled() { return RegistryOf<Camera>().items(); }
+
 Camera* Camera::main() {
-  Camera* first = nullptr;
-  for (Camera* c : SceneManager::FindAll<Camera>()) {
-    if (!c->enabled()) continue;
+  const auto& cameras = Enabled();
+  for (Camera* c : cameras)
     if (c->sceneObject().CompareTag("MainCamera")) return c;
-    if (!first) first = c;
-  }
-  return first;
+  return cameras.empty() ? nullptr : cameras.front();
 }
 
 std::vector<Camera*> Camera::allCameras() {
-  std::vector<Camera*> out;
-  for (Camera* c : SceneManager::FindAll<Camera>())
-    if (c->enabled()) out.push_back(c);
+  std::vector<Camera*> out = Enabled();
   std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return out;
 }

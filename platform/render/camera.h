@@ -19,6 +19,7 @@
 #include "platform/scene/component.h"
 #include "platform/scene/layer_mask.h"
 #include "platform/scene/reflect.h"
+#include "platform/scene/registry.h"
 
 namespace platform {
 
@@ -37,6 +38,7 @@ class Camera final : public Component {
   float depth = 0.0f;
   Vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};  ///< x, y, width, height as screen fractions
 
+  ~Camera() override;
   std::string_view TypeName() const override { return "Camera"; }
   void Reflect(FieldVisitor& v) override;
 
@@ -44,6 +46,8 @@ class Camera final : public Component {
   static Camera* main();
   /// Active, enabled cameras in drawing order.
   static std::vector<Camera*> allCameras();
+  /// Active, enabled cameras in creation order (kept on enable and disable).
+  static const std::vector<Camera*>& Enabled();
 
   /// Pixel rectangle on the screen: x, y, width, height.
   Vec4 pixelRect() const;
@@ -61,6 +65,10 @@ class Camera final : public Component {
   Vec3 WorldToViewportPoint(const Vec3& world) const;
   Ray ScreenPointToRay(const Vec3& screen) const;
   Ray ViewportPointToRay(const Vec3& viewport) const;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   Vec3 ViewportToNdc(const Vec3& viewport) const;

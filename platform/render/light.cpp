@@ -1,6 +1,6 @@
 #include "platform/render/light.h"
 
-#include "platform/scene/scene.h"
+#include "platform/scene/registry.h"
 
 namespace platform {
 
@@ -14,10 +14,13 @@ void Light::Reflect(FieldVisitor& v) {
   Field(v, "shadowNormalBias", shadowNormalBias);
 }
 
+Light::~Light() { RegistryOf<Light>().Leave(*this); }
+void Light::OnEnable() { RegistryOf<Light>().Join(*this); }
+void Light::OnDisable() { RegistryOf<Light>().Leave(*this); }
+
 Light* Light::Active() {
-  for (Light* l : SceneManager::FindAll<Light>())
-    if (l->enabled()) return l;
-  return nullptr;
+  const auto& lights = RegistryOf<Light>().items();
+  return lights.empty() ? nullptr : lights.front();
 }
 
 }  // namespace platform

@@ -31,8 +31,13 @@ class Light final : public Component {
   std::string_view TypeName() const override { return "Light"; }
   void Reflect(FieldVisitor& v) override;
 
+  ~Light() override;
   /// The light the renderer uses now, or nullptr.
   static Light* Active();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 KNIFELINE_ENUM_NAMES(Light::Shadows, "None", "Hard", "Soft")

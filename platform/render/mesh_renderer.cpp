@@ -12,7 +12,15 @@ void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> mesh) {
 
 Bounds MeshRenderer::worldBounds() const {
   if (!mesh_) return {transform().position(), Vec3(0.0f)};
-  return mesh_->bounds().Transformed(transform().localToWorldMatrix());
+  // Worked out again only after the object moved (most of a stage stands still).
+  const std::uint64_t stamp = transform().ChangeStamp();
+  const Bounds& local = mesh_->bounds();
+  if (stamp != boundsStamp_ || local.center != boundsOf_.center || local.extents != boundsOf_.extents) {
+    bounds_ = local.Transformed(transform().localToWorldMatrix());
+    boundsStamp_ = stamp;
+    boundsOf_ = local;
+  }
+  return bounds_;
 }
 
 void MeshRenderer::Reflect(FieldVisitor& v) {

@@ -32,6 +32,10 @@ class MeshRenderer final : public RenderComponent {
 
  private:
   AssetRef<Mesh> mesh_;
+  // World bounds as of the transform's ChangeStamp and the mesh they were made for.
+  mutable Bounds bounds_;
+  mutable std::uint64_t boundsStamp_ = 0;
+  mutable Bounds boundsOf_;  // the mesh's own bounds they were made from
 };
 
 }  // namespace platform

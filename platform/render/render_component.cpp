@@ -1,43 +1,22 @@
 #include "platform/render/render_component.h"
 
 #include "platform/render/renderer.h"
+#include "platform/scene/registry.h"
 #include "platform/scene/scene_object.h"
 
 namespace platform {
-namespace {
+const std::vector<RenderComponent*>& RenderComponent::Enabled() { return RegistryOf<RenderComponent>().items(); }
 
-// Never destroyed: scenes torn down at exit still unlist their renderers.
-std::vector<RenderComponent*>& List() {
-  static auto* list = new std::vector<RenderComponent*>();
-  return *list;
-}
-
-}  // namespace
-
-const std::vector<RenderComponent*>& RenderComponent::Enabled() { return List(); }
-
-RenderComponent::~RenderComponent() { Unlist(); }
+RenderComponent::~RenderComponent() { RegistryOf<RenderComponent>().Leave(*this); }
 
 void RenderComponent::OnEnable() {
   Renderer::EnsureInstalled();
-  if (listIndex_ >= 0) return;
-  listIndex_ = static_cast<int>(List().size());
-  List().push_back(this);
+  RegistryOf<RenderComponent>().Join(*this);
 }
 
 void RenderComponent::OnDisable() {
-  Unlist();
+  RegistryOf<RenderComponent>().Leave(*this);
   visible_ = false;
-}
-
-void RenderComponent::Unlist() {
-  if (listIndex_ < 0) return;
-  auto& list = List();
-  RenderComponent* last = list.back();
-  list[static_cast<std::size_t>(listIndex_)] = last;
-  last->listIndex_ = listIndex_;
-  list.pop_back();
-  listIndex_ = -1;
 }
 
 void RenderComponent::ReflectRenderer(FieldVisitor& v) {

@@ -55,7 +55,8 @@ class RenderComponent : public Component {
   /// Drawn by some camera in the last rendered frame.
   bool isVisible() const { return visible_; }
 
-  // The renderer's bookkeeping (Renderer only).
+  // The renderer's bookkeeping (Renderer only): enabled renderers of active
+  // objects, in creation order.
   static const std::vector<RenderComponent*>& Enabled();
   void SetVisible(bool visible) { visible_ = visible; }
 
@@ -70,12 +71,9 @@ class RenderComponent : public Component {
   virtual const Material& DefaultMaterial() const;
 
  private:
-  void Unlist();
-
   Kind kind_;
   std::vector<AssetRef<Material>> materials_;
   std::vector<std::shared_ptr<Material>> owned_;  // this renderer's copies, by slot
-  int listIndex_ = -1;
   bool visible_ = false;
 };
 

@@ -472,13 +472,20 @@ void Renderer::RenderFrame() {
 void Renderer::Present() { S().backend->Present(); }
 ImageData Renderer::CaptureFrame() { return S().backend->ReadPixels(); }
 void Renderer::SetEnabled(bool enabled) { S().enabled = enabled; }
+bool Renderer::enabled() { return S().enabled; }
 const RenderStats& Renderer::stats() { return S().stats; }
 const FrameData& Renderer::lastFrame() { return S().frame; }
 
 void Renderer::SubmitInterface(const Texture* texture, std::span<const InterfaceVertex> triangles,
                                const Material* material, std::optional<Vec4> clip) {
+  const std::span<InterfaceVertex> room = AppendInterface(texture, triangles.size(), material, clip);
+  std::copy(triangles.begin(), triangles.end(), room.begin());
+}
+
+std::span<InterfaceVertex> Renderer::AppendInterface(const Texture* texture, std::size_t vertexCount,
+                                                     const Material* material, std::optional<Vec4> clip) {
   auto& s = S();
-  if (triangles.empty()) return;
+  if (vertexCount == 0) return {};
   DrawItem item;
   item.source = DrawItem::Source::Interface;
   item.texture = texture;
@@ -486,18 +493,20 @@ void Renderer::SubmitInterface(const Texture* texture, std::span<const Interface
   item.clipped = clip.has_value();
   item.clip = clip.value_or(Vec4(0.0f));
   item.first = static_cast<std::uint32_t>(s.pendingVertices.size());
-  item.count = static_cast<std::uint32_t>(triangles.size());
-  s.pendingVertices.insert(s.pendingVertices.end(), triangles.begin(), triangles.end());
+  item.count = static_cast<std::uint32_t>(vertexCount);
+  s.pendingVertices.resize(s.pendingVertices.size() + vertexCount);
+  const std::span<InterfaceVertex> room(s.pendingVertices.data() + item.first, vertexCount);
   // Runs with the same image, material and clip join the previous draw.
   if (!s.pendingItems.empty()) {
     DrawItem& last = s.pendingItems.back();
     if (last.texture == texture && last.material == material && last.clipped == item.clipped &&
         last.clip == item.clip && last.first + last.count == item.first) {
       last.count += item.count;
-      return;
+      return room;
     }
   }
   s.pendingItems.push_back(item);
+  return room;
 }
 
 void Renderer::Shutdown() {

@@ -70,6 +70,7 @@ class Renderer {
   static ImageData CaptureFrame();
   /// When false the frame hook skips drawing (default true).
   static void SetEnabled(bool enabled);
+  static bool enabled();
 
   static const RenderStats& stats();
   /// The last frame as handed to the backend (tests, tools).
@@ -81,6 +82,11 @@ class Renderer {
   /// whose centres lie inside it are drawn.
   static void SubmitInterface(const Texture* texture, std::span<const InterfaceVertex> triangles,
                               const Material* material = nullptr, std::optional<Vec4> clip = std::nullopt);
+  /// SubmitInterface without a copy: room for `vertexCount` vertices (three
+  /// per triangle) that the caller fills before submitting anything else.
+  static std::span<InterfaceVertex> AppendInterface(const Texture* texture, std::size_t vertexCount,
+                                                    const Material* material = nullptr,
+                                                    std::optional<Vec4> clip = std::nullopt);
 
   /// Adds the frame and reset hooks once; every renderer and camera calls it.
   static void EnsureInstalled();

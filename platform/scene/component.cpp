@@ -17,6 +17,8 @@ void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled || destroyed_) return;
   if (dynamic_cast<Transform*>(this)) return;  // a transform is always on
   enabled_ = enabled;
+  if (!owner_) return;  // template data, not in a scene
+  owner_->scene().MarkHierarchyChanged();
   if (!created_ || !owner_->activeInHierarchy() || !owner_->scene().isLive()) return;
   if (enabled) {
     if (!enableCalled_) {

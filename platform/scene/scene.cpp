@@ -11,13 +11,22 @@ namespace platform {
 
 // --- Scene --------------------------------------------------------------------
 
-Scene::Scene(int buildIndex, std::string name) : buildIndex_(buildIndex), name_(std::move(name)) {}
+namespace {
+// Shared by every scene so that no two scenes ever show the same version.
+std::uint64_t gHierarchyCounter = 0;
+}  // namespace
+
+Scene::Scene(int buildIndex, std::string name)
+    : buildIndex_(buildIndex), name_(std::move(name)), hierarchyVersion_(++gHierarchyCounter) {}
+
+void Scene::MarkHierarchyChanged() { hierarchyVersion_ = ++gHierarchyCounter; }
 
 Scene::~Scene() { DestroyAllNow(); }
 
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
   auto owned = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
   SceneObject& object = *owned;
+  MarkHierarchyChanged();
   if (parent) {
     SceneObject& p = parent->sceneObject();
     assert(&p.scene() == this);
@@ -55,6 +64,7 @@ std::size_t Scene::ObjectCount() const {
 }
 
 void Scene::Register(Component& c) {
+  MarkHierarchyChanged();
   auto add = [&](std::vector<Component*>& list, int slot) {
     c.listIndex_[slot] = static_cast<int>(list.size());
     list.push_back(&c);
@@ -66,6 +76,7 @@ void Scene::Register(Component& c) {
 }
 
 void Scene::Unregister(Component& c) {
+  MarkHierarchyChanged();
   std::vector<Component*>* lists[4] = {&components_, &updates_, &lateUpdates_, &physicsSteps_};
   for (int i = 0; i < 4; ++i) {
     if (c.listIndex_[i] >= 0) {
@@ -126,6 +137,7 @@ void Scene::CallDestroyCallbacks(Component& c) {
   if (c.destroyed_) return;
   ++c.routineEpoch_;
   c.destroyRequested_ = true;
+  c.owner_->scene_->MarkHierarchyChanged();
   Ref<Component> ref(&c);
   if (c.enableCalled_) {
     c.enableCalled_ = false;
@@ -133,6 +145,7 @@ void Scene::CallDestroyCallbacks(Component& c) {
     if (!ref) return;
   }
   c.destroyed_ = true;
+  c.owner_->scene_->MarkHierarchyChanged();
   if (c.created_) c.OnDestroy();
 }
 

@@ -69,6 +69,16 @@ class Scene {
 
   std::size_t ObjectCount() const;
 
+  /// Moves on whenever the shape of this scene's tree changes: objects
+  /// created, destroyed, reparented or reordered, activated or deactivated;
+  /// components added, removed, enabled, disabled or marked for destruction.
+  /// Values are unique across scenes, so a cache keyed on one never takes
+  /// another scene's state (or a scene loaded at the same address) for its own.
+  /// Interface code keeps its tree lookups until it moves.
+  std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  /// Raises hierarchyVersion (the scene's own changes do it already).
+  void MarkHierarchyChanged();
+
   // Walks called by the frame loop.
   void RunStarts();
   void RunUpdates();
@@ -111,6 +121,7 @@ class Scene {
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<Component>> heldCreate_;  // lifecycle held while not live
   bool needsCompact_ = false;
+  std::uint64_t hierarchyVersion_;
 };
 
 /// Holds the lifecycle calls of components added to `scene` while it lives;

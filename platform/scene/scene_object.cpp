@@ -69,6 +69,7 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
     const bool oa = (o == this ? parentActive : pa) && o->activeSelf_;
     if (oa == o->activeInHierarchy_) continue;
     o->activeInHierarchy_ = oa;
+    o->scene_->MarkHierarchyChanged();
     for (auto& c : o->components_) affected.emplace_back(c.get());
     for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
   }
@@ -112,7 +113,10 @@ void Destroy(Component* component, float delaySeconds) {
     Destroy(&component->sceneObject(), delaySeconds);
     return;
   }
-  if (delaySeconds <= 0.0f) component->destroyRequested_ = true;
+  if (delaySeconds <= 0.0f) {
+    component->destroyRequested_ = true;
+    component->sceneObject().scene().MarkHierarchyChanged();
+  }
   SceneManager::QueueDestroy(component->Id(), delaySeconds);
 }
 

@@ -267,6 +267,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     }
   }
   MarkDirty();
+  self.scene_->MarkHierarchyChanged();
   const bool parentActive = self.parent_ ? self.parent_->activeInHierarchy_ : true;
   self.UpdateActiveInHierarchy(parentActive);
 }
@@ -317,9 +318,11 @@ void Transform::SetSiblingIndex(int index) {
   const int current = GetSiblingIndex();
   if (current < 0) return;
   index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+  if (index == current) return;
   auto owned = std::move(list[static_cast<std::size_t>(current)]);
   list.erase(list.begin() + current);
   list.insert(list.begin() + index, std::move(owned));
+  sceneObject().scene().MarkHierarchyChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList(sceneObject()).size()) - 1); }

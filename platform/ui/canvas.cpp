@@ -7,7 +7,9 @@
 #include "platform/math/functions.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/layout_group.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/ui_renderer.h"
 
 namespace platform {
@@ -19,6 +21,15 @@ void Canvas::Reflect(FieldVisitor& v) {
   Field(v, "referenceResolution", referenceResolution_);
   Field(v, "matchWidthOrHeight", match_);
 }
+
+Canvas::~Canvas() { RegistryOf<Canvas>().Leave(*this); }
+
+void Canvas::OnEnable() {
+  RegistryOf<Canvas>().Join(*this);
+  Refresh();
+}
+
+void Canvas::OnDisable() { RegistryOf<Canvas>().Leave(*this); }
 
 void Canvas::OnCreate() {
   UiRenderer::EnsureInstalled();
@@ -61,18 +72,33 @@ UiCamera* Canvas::eventCamera() const {
 }
 
 bool Canvas::isRootCanvas() const {
-  for (const SceneObject* o = sceneObject().parentObject(); o; o = o->parentObject())
-    if (o->GetComponent<Canvas>()) return false;
-  return true;
+  return isRoot_.Get(sceneObject(), [&](bool& root) {
+    root = true;
+    for (const SceneObject* o = sceneObject().parentObject(); o; o = o->parentObject())
+      if (o->GetComponent<Canvas>()) root = false;
+  });
 }
 
 void Canvas::Refresh() {
   if (!isRootCanvas()) return;
   RectTransform& rt = EnsureRectTransform(sceneObject());
   const IVec2 screen = ScreenSize();
-  const float scale = scaleFactor();
+  const float factor = scaleFactor();
   const Vec2 screenSize(static_cast<float>(screen.x), static_cast<float>(screen.y));
   Transform& t = transform();
+  // Written only when they change, so an unchanged window leaves every
+  // world matrix below as it is.
+  auto place = [&](const Vec3& position, bool world) {
+    if (world ? t.position() != position : t.localPosition() != position)
+      world ? t.SetPosition(position) : t.SetLocalPosition(position);
+  };
+  auto turn = [&](const Quat& rotation, bool world) {
+    if (world ? t.rotation() != rotation : t.localRotation() != rotation)
+      world ? t.SetRotation(rotation) : t.SetLocalRotation(rotation);
+  };
+  auto scale = [&](const Vec3& s) {
+    if (t.localScale() != s) t.SetLocalScale(s);
+  };
   if (UiCamera* camera = eventCamera()) {
     // Span the camera's view at planeDistance: centre, and the world length
     // of one screen pixel along each axis.
@@ -82,39 +108,57 @@ void Canvas::Refresh() {
     const Vec3 xAxis = right - centre;
     const Vec3 yAxis = up - centre;
     const float pixel = glm::length(xAxis) / (screenSize.x * 0.5f);
-    t.SetPosition(centre);
-    t.SetRotation(LookRotation(glm::cross(xAxis, yAxis), yAxis));
-    t.SetLocalScale(Vec3(scale * pixel));
+    place(centre, true);
+    turn(LookRotation(glm::cross(xAxis, yAxis), yAxis), true);
+    scale(Vec3(factor * pixel));
   } else {
-    t.SetLocalPosition({screenSize * 0.5f, 0.0f});
-    t.SetLocalRotation(QuatIdentity());
-    t.SetLocalScale(Vec3(scale, scale, 1.0f));
+    place({screenSize * 0.5f, 0.0f}, false);
+    turn(QuatIdentity(), false);
+    scale(Vec3(factor, factor, 1.0f));
   }
   // The root's rect is the window in reference pixels, centred on the pivot.
   if (rt.anchorMin() != Vec2(0.0f) || rt.anchorMax() != Vec2(0.0f) || rt.pivot() != Vec2(0.5f))
     rt.SetAnchors(Vec2(0.0f), Vec2(0.0f)), rt.SetPivot(Vec2(0.5f));
-  rt.SetSizeDelta(screenSize / scale);  // also lays out the children
+  // A new size places the whole tree; so does a changed hierarchy (elements
+  // added or moved through their Transform since the last pass).
+  const Vec2 size = screenSize / factor;
+  const std::uint64_t version = sceneObject().scene().hierarchyVersion();
+  if (rt.sizeDelta() != size) rt.SetSizeDelta(size);
+  else if (version != placedVersion_) rt.Apply();
+  placedVersion_ = sceneObject().scene().hierarchyVersion();
 }
 
 std::vector<Canvas*> Canvas::ActiveRootCanvases() {
-  std::vector<Canvas*> all = SceneManager::FindAll<Canvas>();
-  std::erase_if(all, [](Canvas* c) { return !c->enabled() || !c->isRootCanvas(); });
+  std::vector<Canvas*> all = RegistryOf<Canvas>().items();
+  std::erase_if(all, [](Canvas* c) { return !c->isRootCanvas(); });
   std::stable_sort(all.begin(), all.end(),
                    [](Canvas* a, Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
   return all;
 }
 
 namespace {
-void CollectFrom(const SceneObject& object, std::vector<Graphic*>& out) {
+template <typename T>
+void CollectFrom(const SceneObject& object, std::vector<Ref<T>>& out) {
   if (!object.activeInHierarchy()) return;
   for (const auto& c : object.components())
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && !g->IsBeingDestroyed())
-      out.push_back(g);
+    if (auto* t = dynamic_cast<T*>(c.get()); t && !t->IsBeingDestroyed()) out.emplace_back(t);
   for (const auto& child : object.children()) CollectFrom(*child, out);
 }
 }  // namespace
 
-void Canvas::CollectGraphics(std::vector<Graphic*>& out) const { CollectFrom(sceneObject(), out); }
+void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {
+  const auto& graphics = graphics_.Get(sceneObject(), [&](auto& list) { CollectFrom(sceneObject(), list); });
+  for (const Ref<Graphic>& ref : graphics)
+    if (Graphic* g = ref.Get(); g && g->enabled()) out.push_back(g);
+}
+
+const std::vector<Ref<Selectable>>& Canvas::Selectables() const {
+  return selectables_.Get(sceneObject(), [&](auto& list) { CollectFrom(sceneObject(), list); });
+}
+
+const std::vector<Ref<LayoutGroup>>& Canvas::LayoutGroups() const {
+  return layoutGroups_.Get(sceneObject(), [&](auto& list) { CollectFrom(sceneObject(), list); });
+}
 
 void Canvas::RefreshAll() {
   for (Canvas* c : ActiveRootCanvases()) c->Refresh();

@@ -19,6 +19,9 @@
 // The window size comes from Input::screenSize() (the window keeps it in
 // step); Canvas::RefreshAll() applies a new size at once, and the interface
 // pass of every frame does it too.
+// Enabled canvases are kept in a registry (joined on enable, left on
+// disable); the tree lookups below (root or not, the graphics, selectables
+// and layout groups below) are kept until the scene's hierarchy changes.
 // Does not: nest sorting (a canvas below another canvas is drawn as part of
 // the root), or render in world space.
 #pragma once
@@ -29,11 +32,15 @@
 #include "platform/scene/component.h"
 #include "platform/scene/reflect.h"
 #include "platform/scene/ref.h"
+#include "platform/scene/registry.h"
 #include "platform/ui/ui_camera.h"
 
 namespace platform {
 
 class RectTransform;
+class Graphic;
+class Selectable;
+class LayoutGroup;
 
 class Canvas final : public Component {
  public:
@@ -73,7 +80,11 @@ class Canvas final : public Component {
   static std::vector<Canvas*> ActiveRootCanvases();
   /// The enabled graphics of active objects below this canvas, in drawing
   /// order (depth first, parents before children, siblings in order).
-  void CollectGraphics(std::vector<class Graphic*>& out) const;
+  void CollectGraphics(std::vector<Graphic*>& out) const;
+  /// The selectables and the layout groups of active objects below this
+  /// canvas, in tree order (disabled ones included).
+  const std::vector<Ref<Selectable>>& Selectables() const;
+  const std::vector<Ref<LayoutGroup>>& LayoutGroups() const;
   /// Window size in pixels (Input::screenSize()).
   static IVec2 ScreenSize();
 
@@ -84,7 +95,11 @@ class Canvas final : public Component {
 
  protected:
   void OnCreate() override;
-  void OnEnable() override { Refresh(); }
+  void OnEnable() override;
+  void OnDisable() override;
+
+ public:
+  ~Canvas() override;
 
  private:
   RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
@@ -93,6 +108,11 @@ class Canvas final : public Component {
   float planeDistance_ = 100.0f;
   Vec2 referenceResolution_{1080.0f, 1920.0f};
   float match_ = 0.0f;
+  std::uint64_t placedVersion_ = 0;  // hierarchy version of the last placement pass
+  TreeCache<bool> isRoot_;
+  TreeCache<std::vector<Ref<Graphic>>> graphics_;
+  TreeCache<std::vector<Ref<Selectable>>> selectables_;
+  TreeCache<std::vector<Ref<LayoutGroup>>> layoutGroups_;
 };
 
 KNIFELINE_ENUM_NAMES(Canvas::RenderMode, "ScreenSpaceOverlay", "ScreenSpaceCamera")

@@ -6,11 +6,16 @@
 // transparent to the pointer (the elements under it receive it instead).
 // Use: group.SetAlpha(0); UiTweens::FadeTo(group, 1, 0.35f);
 //      group.SetInteractable(false); group.SetBlocksRaycasts(false);
+// The frame's interface pass reads the groups through CanvasGroup::Cache, so
+// it walks up the tree only after the hierarchy changed.
 // Does not: ignore parent groups (every group above always counts).
 #pragma once
 
+#include <vector>
+
 #include "platform/scene/component.h"
 #include "platform/scene/reflect.h"
+#include "platform/scene/registry.h"
 
 namespace platform {
 
@@ -32,6 +37,17 @@ class CanvasGroup final : public Component {
     bool blocksRaycasts = true;
   };
   static Effect Of(const class SceneObject& object);
+
+  /// Of() for one element, with the groups above it looked up once per
+  /// hierarchy change (their values are read at each call). Graphics and
+  /// selectables keep one.
+  class Cache {
+   public:
+    Effect Of(const SceneObject& object) const;
+
+   private:
+    TreeCache<std::vector<Ref<CanvasGroup>>> groups_;
+  };
 
   /// Stored fields: "alpha", "interactable", "blocksRaycasts".
   void Reflect(FieldVisitor& v) override;

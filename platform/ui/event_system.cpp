@@ -60,9 +60,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const Vec2& screenPoint) {
       if (!g->raycastTarget()) continue;
       if (!RectTransformUtility::RectangleContainsScreenPoint(g->rectTransform(), screenPoint, camera))
         continue;
-      if (UiRect clip; RectMask::ClipOf(g->sceneObject(), camera, clip) && !clip.Contains(screenPoint))
-        continue;
-      if (!CanvasGroup::Of(g->sceneObject()).blocksRaycasts) continue;
+      if (UiRect clip; g->ClipRect(camera, clip) && !clip.Contains(screenPoint)) continue;
+      if (!g->GroupEffect().blocksRaycasts) continue;
       out.push_back({Ref<SceneObject>(&g->sceneObject()), Ref<Graphic>(g), Ref<Canvas>(canvas),
                      canvas->sortingOrder(), depth, screenPoint});
     }

@@ -61,6 +61,22 @@ std::shared_ptr<const UiTexture> Image::mainTexture() const {
   return sprite_ ? sprite_->texture : nullptr;
 }
 
+bool Image::MeshInputs(MeshKey& key) const {
+  const RectTransform& rt = rectTransform();
+  key.Add(rt.rect());
+  key.Add(rt.pivot());
+  key.Add(DrawColor());
+  key.Add(sprite_.get());
+  key.Add(type_);
+  key.Add(fillMethod_);
+  key.Add(fillOrigin_);
+  key.Add(fillClockwise_);
+  key.Add(fillAmount_);
+  key.Add(preserveAspect_);
+  key.Add(fillCenter_);
+  return true;
+}
+
 void Image::BuildMesh(UiMesh& mesh) const {
   const UiRect r = rectTransform().rect();
   const Color c = DrawColor();

@@ -60,6 +60,9 @@ class Image final : public Graphic {
   /// "fillClockwise", "fillAmount", "preserveAspect", "fillCenter".
   void Reflect(FieldVisitor& v) override;
 
+ protected:
+  bool MeshInputs(MeshKey& key) const override;
+
  private:
   void BuildSimple(UiMesh& mesh, const UiRect& r, const Color& c) const;
   void BuildSliced(UiMesh& mesh, const UiRect& r, const Color& c) const;

@@ -17,20 +17,56 @@ UiRect RectMask::ScreenBounds(const RectTransform& rect, const UiCamera* camera)
   return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-bool RectMask::ClipOf(const SceneObject& object, const UiCamera* camera, UiRect& clip) {
-  bool any = false;
-  Vec2 lo(-1e30f), hi(1e30f);
-  for (const SceneObject* o = &object; o; o = o->parentObject()) {
-    const RectMask* mask = o->GetComponent<RectMask>();
-    const RectTransform* rt = o->GetComponent<RectTransform>();
-    if (!mask || !mask->enabled() || !rt) continue;
-    const UiRect r = ScreenBounds(*rt, camera);
-    lo = glm::max(lo, r.min());
-    hi = glm::min(hi, r.max());
-    any = true;
+namespace {
+
+// Intersects the enabled masks' screen bounds, nearest first.
+class Clip {
+ public:
+  void Add(const RectMask& mask, const RectTransform& rect, const UiCamera* camera) {
+    if (!mask.enabled()) return;
+    const UiRect r = RectMask::ScreenBounds(rect, camera);
+    lo_ = glm::max(lo_, r.min());
+    hi_ = glm::min(hi_, r.max());
+    any_ = true;
   }
-  if (any) clip = {lo.x, lo.y, std::max(0.0f, hi.x - lo.x), std::max(0.0f, hi.y - lo.y)};
-  return any;
+  bool Result(UiRect& clip) const {
+    if (any_) clip = {lo_.x, lo_.y, std::max(0.0f, hi_.x - lo_.x), std::max(0.0f, hi_.y - lo_.y)};
+    return any_;
+  }
+
+ private:
+  bool any_ = false;
+  Vec2 lo_{-1e30f}, hi_{1e30f};
+};
+
+template <typename Visit>
+void ForEachMaskAbove(const SceneObject& object, Visit&& visit) {
+  for (const SceneObject* o = &object; o; o = o->parentObject()) {
+    RectMask* mask = o->GetComponent<RectMask>();
+    RectTransform* rt = mask ? o->GetComponent<RectTransform>() : nullptr;
+    if (mask && rt) visit(*mask, *rt);
+  }
+}
+
+}  // namespace
+
+bool RectMask::ClipOf(const SceneObject& object, const UiCamera* camera, UiRect& clip) {
+  Clip result;
+  ForEachMaskAbove(object, [&](const RectMask& mask, const RectTransform& rt) { result.Add(mask, rt, camera); });
+  return result.Result(clip);
+}
+
+bool RectMask::Cache::ClipOf(const SceneObject& object, const UiCamera* camera, UiRect& clip) const {
+  const auto& masks = masks_.Get(object, [&](std::vector<Entry>& out) {
+    ForEachMaskAbove(object, [&](RectMask& mask, RectTransform& rt) { out.push_back({&mask, &rt}); });
+  });
+  Clip result;
+  for (const Entry& e : masks) {
+    const RectMask* mask = e.mask.Get();
+    const RectTransform* rt = e.rect.Get();
+    if (mask && rt) result.Add(*mask, *rt, camera);
+  }
+  return result.Result(clip);
 }
 
 }  // namespace platform

@@ -5,10 +5,15 @@
 // and the pointer reaches them only there. Nested masks intersect. The scroll
 // view's viewport uses one so the pages beside the current one stay hidden.
 // Use: viewport.AddComponent<RectMask>();
+// The frame reads the masks through RectMask::Cache, so it walks up the
+// tree only after the hierarchy changed.
 // Does not: mask by a sprite's shape, or soften the edges.
 #pragma once
 
+#include <vector>
+
 #include "platform/scene/component.h"
+#include "platform/scene/registry.h"
 #include "platform/ui/rect_transform.h"
 
 namespace platform {
@@ -22,6 +27,20 @@ class RectMask final : public Component {
   static bool ClipOf(const SceneObject& object, const UiCamera* camera, UiRect& clip);
   /// Screen-pixel bounding box of a rect.
   static UiRect ScreenBounds(const RectTransform& rect, const UiCamera* camera);
+
+  /// ClipOf() for one element, with the masks above it looked up once per
+  /// hierarchy change (their rects are read at each call). Graphics keep one.
+  class Cache {
+   public:
+    bool ClipOf(const SceneObject& object, const UiCamera* camera, UiRect& clip) const;
+
+   private:
+    struct Entry {
+      Ref<RectMask> mask;
+      Ref<RectTransform> rect;
+    };
+    TreeCache<std::vector<Entry>> masks_;
+  };
 };
 
 }  // namespace platform

@@ -16,32 +16,33 @@ void RectTransform::Reflect(FieldVisitor& v) {
   Field(v, "anchoredPosition", anchoredPosition_);
 }
 
-void RectTransform::SetAnchorMin(const Vec2& v) {
-  anchorMin_ = v;
-  Apply();
-}
-void RectTransform::SetAnchorMax(const Vec2& v) {
-  anchorMax_ = v;
-  Apply();
-}
+void RectTransform::SetAnchorMin(const Vec2& v) { SetAnchors(v, anchorMax_); }
+void RectTransform::SetAnchorMax(const Vec2& v) { SetAnchors(anchorMin_, v); }
 void RectTransform::SetAnchors(const Vec2& min, const Vec2& max) {
+  if (anchorMin_ == min && anchorMax_ == max) return;
   anchorMin_ = min;
   anchorMax_ = max;
   Apply();
 }
 void RectTransform::SetPivot(const Vec2& v) {
+  if (pivot_ == v) return;
   pivot_ = v;
   Apply();
 }
 void RectTransform::SetSizeDelta(const Vec2& v) {
+  if (sizeDelta_ == v) return;
   sizeDelta_ = v;
   Apply();
 }
 void RectTransform::SetAnchoredPosition(const Vec2& v) {
+  if (anchoredPosition_ == v) return;
   anchoredPosition_ = v;
   Apply();
 }
 void RectTransform::SetStretch() {
+  if (anchorMin_ == Vec2(0.0f) && anchorMax_ == Vec2(1.0f) && sizeDelta_ == Vec2(0.0f) &&
+      anchoredPosition_ == Vec2(0.0f))
+    return;
   anchorMin_ = Vec2(0.0f);
   anchorMax_ = Vec2(1.0f);
   sizeDelta_ = Vec2(0.0f);
@@ -83,15 +84,23 @@ void RectTransform::SetRotation(float degrees) {
 }
 
 RectTransform* RectTransform::parentRect() const {
-  const SceneObject* parent = sceneObject().parentObject();
-  return parent ? parent->GetComponent<RectTransform>() : nullptr;
+  return parentRect_
+      .Get(sceneObject(),
+           [&](Ref<RectTransform>& out) {
+             const SceneObject* parent = sceneObject().parentObject();
+             out = parent ? parent->GetComponent<RectTransform>() : nullptr;
+           })
+      .Get();
 }
 
 Canvas* RectTransform::rootCanvas() const {
-  Canvas* found = nullptr;
-  for (const SceneObject* o = &sceneObject(); o; o = o->parentObject())
-    if (Canvas* c = o->GetComponent<Canvas>()) found = c;
-  return found;
+  return rootCanvas_
+      .Get(sceneObject(),
+           [&](Ref<Canvas>& out) {
+             for (const SceneObject* o = &sceneObject(); o; o = o->parentObject())
+               if (Canvas* c = o->GetComponent<Canvas>()) out = c;
+           })
+      .Get();
 }
 
 UiRect RectTransform::rect() const {

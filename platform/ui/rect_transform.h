@@ -19,7 +19,10 @@
 //   rt.SetStretch();                        // fill the parent exactly
 // Setters update this element and its descendants at once; after changing the
 // tree through Transform::SetParent call SetParent here (or let the canvas
-// pass of the next frame catch up).
+// pass of the next frame catch up: it places the tree again whenever the
+// hierarchy changed).
+// Setters that leave a value as it was do nothing (no placement pass). The
+// parent rect and the root canvas are looked up once per hierarchy change.
 // Rotation: SetRotation(degrees) turns about the pivot, counter-clockwise on
 // screen for positive angles.
 // Does not: lay out children (layout groups do), or clip (see rect_mask.h).
@@ -30,6 +33,7 @@
 #include "platform/math/types.h"
 #include "platform/scene/component.h"
 #include "platform/scene/reflect.h"
+#include "platform/scene/registry.h"
 
 namespace platform {
 
@@ -120,6 +124,8 @@ class RectTransform final : public Component {
   Vec2 pivot_{0.5f};
   Vec2 sizeDelta_{100.0f};
   Vec2 anchoredPosition_{0.0f};
+  TreeCache<Ref<RectTransform>> parentRect_;
+  TreeCache<Ref<Canvas>> rootCanvas_;
 };
 
 /// The RectTransform of `object`, added when missing (building screens in code).

@@ -48,17 +48,20 @@ const Texture& RenderUiPainter::TextureFor(const std::shared_ptr<const UiTexture
   return *c.texture;
 }
 
+bool RenderUiPainter::WantsFrame() const { return Renderer::enabled(); }
+
 void RenderUiPainter::Draw(const UiDrawList& list) {
+  // Each batch's triangles are written straight into the frame's interface vertices.
   for (const UiDrawBatch& batch : list.batches) {
-    triangles_.clear();
-    for (std::uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; ++i) {
-      const UiVertex& v = list.vertices[list.indices[i]];
-      triangles_.push_back({v.position, v.uv, v.color});
-    }
     const Texture* texture = batch.texture ? &TextureFor(batch.texture) : nullptr;
     std::optional<Vec4> clip;
     if (batch.clipped) clip = Vec4(batch.clip.min(), batch.clip.max());
-    Renderer::SubmitInterface(texture, triangles_, nullptr, clip);
+    const std::span<InterfaceVertex> out = Renderer::AppendInterface(texture, batch.indexCount, nullptr, clip);
+    const std::uint32_t* index = list.indices.data() + batch.firstIndex;
+    for (InterfaceVertex& to : out) {
+      const UiVertex& v = list.vertices[*index++];
+      to = {v.position, v.uv, v.color};
+    }
   }
 }
 

@@ -31,6 +31,8 @@ class RenderUiPainter final : public UiPainter {
  public:
   void BeginFrame(const IVec2& screenSize) override;
   void Draw(const UiDrawList& list) override;
+  /// Only while the renderer draws (Renderer::SetEnabled).
+  bool WantsFrame() const override;
 
   /// The render copy of `texture` (made or refreshed now when needed).
   const Texture& TextureFor(const std::shared_ptr<const UiTexture>& texture);
@@ -44,7 +46,6 @@ class RenderUiPainter final : public UiPainter {
     std::uint32_t version = 0;
   };
   std::unordered_map<const UiTexture*, Cached> textures_;
-  std::vector<InterfaceVertex> triangles_;
 };
 
 /// Makes a RenderUiPainter the interface's painter and returns it.

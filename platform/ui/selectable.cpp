@@ -30,7 +30,7 @@ void Selectable::SetInteractable(bool on) {
 }
 
 bool Selectable::IsInteractable() const {
-  return interactable_ && CanvasGroup::Of(sceneObject()).interactable;
+  return interactable_ && groups_.Of(sceneObject()).interactable;
 }
 
 void Selectable::OnPointerDown(PointerEventData&) {

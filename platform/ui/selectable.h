@@ -76,6 +76,7 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   float pressedScale_ = 0.92f;
   Ref<Graphic> targetGraphic_;
   bool scaled_ = false;  // the target is shrunk now
+  CanvasGroup::Cache groups_;
 };
 
 KNIFELINE_ENUM_NAMES(Selectable::Transition, "None", "ColorTint", "Scale")

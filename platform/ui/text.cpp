@@ -122,8 +122,21 @@ TextLayout Text::LayoutAt(float size, const UiRect& r, bool wrap) const {
   return out;
 }
 
-TextLayout Text::Layout() const {
-  const UiRect r = rectTransform().rect();
+TextLayout Text::Layout() const { return CachedLayout(); }
+
+const TextLayout& Text::CachedLayout() const {
+  const UiRect rect = rectTransform().rect();
+  LayoutKey key{font_, fontSize_, rect, alignment_, wrap_, lineSpacing_, bestFit_, minSize_, maxSize_};
+  if (layoutValid_ && key == layoutKey_ && layoutText_ == text_) return layout_;
+  layout_ = LayoutFitted(rect);
+  layoutKey_ = std::move(key);
+  layoutText_ = text_;
+  layoutValid_ = true;
+  ++layoutCount_;
+  return layout_;
+}
+
+TextLayout Text::LayoutFitted(const UiRect& r) const {
   if (!bestFit_) return LayoutAt(fontSize_, r, wrap_);
   // The largest whole size that fits, found by halving the range.
   auto fits = [&](const TextLayout& l) {
@@ -161,14 +174,29 @@ std::shared_ptr<const UiTexture> Text::mainTexture() const {
   return font_ ? font_->atlas() : nullptr;
 }
 
+float Text::PixelsPerUnit() const {
+  const Canvas* canvas = this->canvas();
+  if (!canvas) return 1.0f;
+  return canvas->scaleFactor() * transform().lossyScale().x / std::max(1e-6f, canvas->transform().lossyScale().x);
+}
+
+bool Text::MeshInputs(MeshKey& key) const {
+  key.Add(font_.get());
+  if (!font_ || text_.empty()) return true;
+  CachedLayout();
+  key.Add(layoutCount_);  // moves on whenever the text, font, size or rect changed
+  key.Add(static_cast<int>(std::lround(layout_.size * PixelsPerUnit())));
+  key.Add(font_->atlas() ? font_->atlas()->version() : 0u);  // a cleared atlas moves glyphs
+  key.Add(DrawColor());
+  key.Add(effect_);
+  key.Add(effectColor_);
+  key.Add(effectDistance_);
+  return true;
+}
+
 void Text::AddGlyphs(UiMesh& mesh, const TextLayout& layout, const Vec2& offset,
                      const Color& c) const {
-  // Screen pixels per layout unit, so glyphs are rasterised at their drawn size.
-  float pixels = 1.0f;
-  if (const Canvas* canvas = this->canvas())
-    pixels = canvas->scaleFactor() * transform().lossyScale().x /
-             std::max(1e-6f, canvas->transform().lossyScale().x);
-  const int pixelSize = static_cast<int>(std::lround(layout.size * pixels));
+  const int pixelSize = static_cast<int>(std::lround(layout.size * PixelsPerUnit()));
   for (std::size_t i = 0; i < layout.codepoints.size(); ++i) {
     const char32_t cp = layout.codepoints[i];
     if (cp == U' ' || cp == U'\n') continue;
@@ -182,7 +210,7 @@ void Text::AddGlyphs(UiMesh& mesh, const TextLayout& layout, const Vec2& offset,
 
 void Text::BuildMesh(UiMesh& mesh) const {
   if (!font_ || text_.empty()) return;
-  const TextLayout layout = Layout();
+  const TextLayout& layout = CachedLayout();
   const Color face = DrawColor();
   if (effect_ != Effect::None) {
     Color shade = effectColor_;

@@ -9,6 +9,8 @@
 // Glyphs are rasterised at the size they appear on screen.
 // Use: auto& t = o.AddComponent<Text>(); t.SetText("LEVEL 3"); t.SetFontSize(72);
 //      t.SetAlignment(TextAnchor::MiddleCenter); t.SetEffect(Text::Effect::Outline);
+// The layout is kept between frames and done again only when something it
+// depends on changed (layoutCount() counts the times it was done).
 // Layout() returns the line and character positions (the input field's caret
 // uses them); preferredWidth/preferredHeight are what the text needs unwrapped.
 // Does not: mark up rich text, or clip characters that overflow the rect
@@ -17,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/ui/font.h"
@@ -94,8 +97,13 @@ class Text final : public Graphic {
   const Vec2& effectDistance() const { return effectDistance_; }
   void SetEffectDistance(const Vec2& d) { effectDistance_ = d; }
 
-  /// Lays the text out in the current rect.
+  /// The text laid out in the current rect. The layout is kept and worked
+  /// out again only when the text, font, size, rect or a layout setting
+  /// changed since the last call.
   TextLayout Layout() const;
+  /// How many times this label has been laid out (the kept layout reused
+  /// does not count).
+  int layoutCount() const { return layoutCount_; }
   /// Width and height the text needs on one line per explicit line break.
   float preferredWidth() const;
   float preferredHeight() const;
@@ -111,8 +119,16 @@ class Text final : public Graphic {
 
  protected:
   void OnCreate() override;
+  bool MeshInputs(MeshKey& key) const override;
 
  private:
+  /// Screen pixels per layout unit: glyphs are rasterised at their drawn size.
+  float PixelsPerUnit() const;
+  // What a layout depends on besides the text: font, size, rect, alignment,
+  // wrap, line spacing, best fit with its sizes.
+  using LayoutKey = std::tuple<std::shared_ptr<Font>, float, UiRect, TextAnchor, bool, float, bool, float, float>;
+  const TextLayout& CachedLayout() const;
+  TextLayout LayoutFitted(const UiRect& r) const;
   TextLayout LayoutAt(float size, const UiRect& r, bool wrap) const;
   void AddGlyphs(UiMesh& mesh, const TextLayout& layout, const Vec2& offset, const Color& c) const;
 
@@ -128,6 +144,11 @@ class Text final : public Graphic {
   Effect effect_ = Effect::None;
   Color effectColor_{0.0f, 0.0f, 0.0f, 0.5f};
   Vec2 effectDistance_{3.0f, -3.0f};
+  mutable TextLayout layout_;
+  mutable std::string layoutText_;
+  mutable LayoutKey layoutKey_;
+  mutable bool layoutValid_ = false;
+  mutable int layoutCount_ = 0;
 };
 
 KNIFELINE_ENUM_NAMES(TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",

@@ -23,6 +23,9 @@ class UiPainter {
   virtual void BeginFrame(const IVec2& screenSize) = 0;
   virtual void Draw(const UiDrawList& list) = 0;
   virtual void EndFrame() {}
+  /// False while the frame would not be shown (drawing switched off): the
+  /// draw lists are then not built at all.
+  virtual bool WantsFrame() const { return true; }
 };
 
 }  // namespace platform

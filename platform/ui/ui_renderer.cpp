@@ -1,12 +1,15 @@
 #include "platform/ui/ui_renderer.h"
 
+#include <unordered_map>
+#include <utility>
+
 #include "platform/scene/scene_object.h"
 #include "platform/time/frame_loop.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/input_field.h"
-#include "platform/ui/layout_rebuilder.h"
+#include "platform/ui/layout_group.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/rect_transform_utility.h"
@@ -17,9 +20,6 @@ namespace {
 struct State {
   bool installed = false;
   std::shared_ptr<UiPainter> painter;
-  UiDrawList list;
-  UiMesh mesh;
-  std::vector<Graphic*> graphics;
 };
 State& S() {
   static State s;
@@ -32,39 +32,111 @@ const std::shared_ptr<UiPainter>& UiRenderer::painter() { return S().painter; }
 
 void UiRenderer::UpdateCanvases() {
   for (Canvas* canvas : Canvas::ActiveRootCanvases()) {
+    Ref<Canvas> alive(canvas);
     canvas->Refresh();
-    LayoutRebuilder::ForceRebuildLayoutImmediate(*canvas->GetComponent<RectTransform>());
-    for (Selectable* s : canvas->GetComponentsInChildren<Selectable>()) {
-      if (!s->enabled()) continue;
+    // The lists stay put while they are walked (only the next call refills
+    // them); the handles guard against elements a handler destroys.
+    for (const Ref<LayoutGroup>& ref : canvas->LayoutGroups())
+      if (LayoutGroup* group = ref.Get(); group && group->isActiveAndEnabled()) group->SetLayout();
+    if (!alive) continue;
+    for (const Ref<Selectable>& ref : canvas->Selectables()) {
+      Selectable* s = ref.Get();
+      if (!s || !s->enabled()) continue;
       s->UpdateVisuals();
       if (auto* field = dynamic_cast<InputField*>(s)) field->UpdateLabel();
     }
   }
 }
 
-void UiRenderer::BuildDrawList(const Canvas& canvas, UiDrawList& out) {
-  State& s = S();
-  out.Clear();
+namespace {
+
+// One element as drawn this frame, and what its part of the list is made of.
+struct Piece {
+  const Graphic* graphic;
+  const UiMesh* mesh;
+  UiDrawBatch batch;  // texture and clip
+};
+
+// What a kept list was made from: equal keys give an equal list.
+struct PieceKey {
+  ObjectId graphic;
+  int meshBuilds;
+  std::uint64_t placement;  // the transform's ChangeStamp
+  const UiTexture* texture;
+  bool clipped;
+  UiRect clip;
+  friend bool operator==(const PieceKey&, const PieceKey&) = default;
+};
+
+// A canvas's list from an earlier frame, reused while nothing in it changed.
+struct KeptList {
+  UiDrawList list;
+  std::vector<PieceKey> keys;
+  bool made = false;
+  bool seen = false;
+};
+
+// The elements of `canvas` that draw something, in drawing order.
+void Gather(const Canvas& canvas, std::vector<Graphic*>& graphics, std::vector<Piece>& out) {
+  out.clear();
+  graphics.clear();
+  canvas.CollectGraphics(graphics);
   const UiCamera* camera = canvas.eventCamera();
-  s.graphics.clear();
-  canvas.CollectGraphics(s.graphics);
-  for (const Graphic* g : s.graphics) {
+  for (const Graphic* g : graphics) {
     if (g->DrawColor().a <= 0.0f) continue;
-    s.mesh.Clear();
-    g->BuildMesh(s.mesh);
-    if (s.mesh.indices.empty()) continue;
-    UiDrawBatch batch;
-    batch.texture = g->mainTexture();
-    batch.clipped = RectMask::ClipOf(g->sceneObject(), camera, batch.clip);
+    const UiMesh& mesh = g->CachedMesh();
+    if (mesh.indices.empty()) continue;
+    Piece piece{g, &mesh, {}};
+    piece.batch.texture = g->mainTexture();
+    piece.batch.clipped = g->ClipRect(camera, piece.batch.clip);
+    out.push_back(std::move(piece));
+  }
+}
+
+void KeysOf(const std::vector<Piece>& pieces, std::vector<PieceKey>& out) {
+  out.clear();
+  for (const Piece& p : pieces)
+    out.push_back({p.graphic->Id(), p.graphic->meshBuildCount(), p.graphic->transform().ChangeStamp(),
+                   p.batch.texture.get(), p.batch.clipped, p.batch.clipped ? p.batch.clip : UiRect{}});
+}
+
+// The pieces' triangles in screen pixels, batched by texture and clip. With
+// `previous` (the list last made for these keys, `previousKeys`), a piece
+// whose key is unchanged at the same place copies its vertices from there.
+void Emit(const UiCamera* camera, const std::vector<Piece>& pieces, UiDrawList& out,
+          const std::vector<PieceKey>* keys = nullptr, const UiDrawList* previous = nullptr,
+          const std::vector<PieceKey>* previousKeys = nullptr) {
+  out.Clear();
+  std::size_t previousVertex = 0;  // first vertex of piece i in `previous`
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const Piece& piece = pieces[i];
+    const std::size_t count = piece.mesh->vertices.size();
+    UiDrawBatch batch = piece.batch;
     const auto base = static_cast<std::uint32_t>(out.vertices.size());
-    const Transform& t = g->transform();
-    for (const UiVertex& v : s.mesh.vertices) {
-      const Vec3 world = t.TransformPoint(Vec3(v.position, 0.0f));
-      out.vertices.push_back({RectTransformUtility::WorldToScreenPoint(camera, world), v.uv, v.color});
+    const bool same = previous && i < previousKeys->size() && (*keys)[i] == (*previousKeys)[i] &&
+                      previousVertex + count <= previous->vertices.size();
+    if (same) {
+      const auto from = previous->vertices.begin() + static_cast<std::ptrdiff_t>(previousVertex);
+      out.vertices.insert(out.vertices.end(), from, from + static_cast<std::ptrdiff_t>(count));
+    } else {
+      const Mat4& world = piece.graphic->transform().localToWorldMatrix();
+      for (const UiVertex& v : piece.mesh->vertices) {
+        const Vec3 p = Vec3(world * Vec4(v.position, 0.0f, 1.0f));
+        out.vertices.push_back({RectTransformUtility::WorldToScreenPoint(camera, p), v.uv, v.color});
+      }
+    }
+    // Where piece i + 1 starts in `previous`: past piece i's vertices there
+    // (a piece keeps its vertex count while its key holds; else stop reusing).
+    if (previous) {
+      if (same || (i < previousKeys->size() && (*keys)[i].meshBuilds == (*previousKeys)[i].meshBuilds &&
+                   (*keys)[i].graphic == (*previousKeys)[i].graphic))
+        previousVertex += count;
+      else
+        previous = nullptr;
     }
     batch.firstIndex = static_cast<std::uint32_t>(out.indices.size());
-    for (std::uint32_t i : s.mesh.indices) out.indices.push_back(base + i);
-    batch.indexCount = static_cast<std::uint32_t>(s.mesh.indices.size());
+    for (std::uint32_t i : piece.mesh->indices) out.indices.push_back(base + i);
+    batch.indexCount = static_cast<std::uint32_t>(piece.mesh->indices.size());
     // Consecutive elements with the same texture and clip share a batch.
     if (!out.batches.empty()) {
       UiDrawBatch& last = out.batches.back();
@@ -78,13 +150,56 @@ void UiRenderer::BuildDrawList(const Canvas& canvas, UiDrawList& out) {
   }
 }
 
+struct DrawState {
+  std::vector<Graphic*> graphics;
+  std::vector<Piece> pieces;
+  std::vector<PieceKey> keys;
+  UiDrawList list;
+  std::unordered_map<ObjectId, KeptList> kept;  // by canvas
+};
+DrawState& D() {
+  static DrawState d;
+  return d;
+}
+
+}  // namespace
+
+void UiRenderer::BuildDrawList(const Canvas& canvas, UiDrawList& out) {
+  DrawState& d = D();
+  Gather(canvas, d.graphics, d.pieces);
+  Emit(canvas.eventCamera(), d.pieces, out);
+  d.pieces.clear();
+}
+
 void UiRenderer::Render(UiPainter& painter) {
   UpdateCanvases();
+  if (!painter.WantsFrame()) return;
   painter.BeginFrame(Canvas::ScreenSize());
-  State& s = S();
+  DrawState& d = D();
   for (Canvas* canvas : Canvas::ActiveRootCanvases()) {
-    BuildDrawList(*canvas, s.list);
-    if (!s.list.batches.empty()) painter.Draw(s.list);
+    KeptList& kept = d.kept[canvas->Id()];
+    kept.seen = true;
+    Gather(*canvas, d.graphics, d.pieces);
+    KeysOf(d.pieces, d.keys);
+    // Overlay lists are screen pixels of the elements' own placement, so
+    // equal keys mean an equal list; a camera's view is read every frame.
+    const UiCamera* camera = canvas->eventCamera();
+    if (camera) {
+      Emit(camera, d.pieces, kept.list);
+      kept.made = false;  // not a list to take overlay vertices from
+    } else if (d.keys != kept.keys || !kept.made) {
+      Emit(nullptr, d.pieces, d.list, &d.keys, kept.made ? &kept.list : nullptr, &kept.keys);
+      kept.made = true;
+      std::swap(kept.list, d.list);
+      kept.keys.swap(d.keys);
+      d.list.Clear();  // holds no texture past its frame
+    }
+    d.pieces.clear();
+    if (!kept.list.batches.empty()) painter.Draw(kept.list);
+  }
+  for (auto it = d.kept.begin(); it != d.kept.end();) {
+    if (!std::exchange(it->second.seen, false)) it = d.kept.erase(it);
+    else ++it;
   }
   painter.EndFrame();
 }
@@ -100,7 +215,10 @@ void UiRenderer::EnsureInstalled() {
     if (const auto painter = S().painter) Render(*painter);
     else UpdateCanvases();
   }, -100);
-  FrameLoop::AddResetHook([] { S().painter.reset(); });
+  FrameLoop::AddResetHook([] {
+    S().painter.reset();
+    D().kept.clear();
+  });
 }
 
 }  // namespace platform

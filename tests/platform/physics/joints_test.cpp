@@ -4,6 +4,7 @@
 #include "platform/physics/hinge_joint.h"
 #include "platform/physics/limb_joint.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
 #include "tests/platform/physics/physics_test_util.h"
 
 namespace platform::testing {
@@ -109,6 +110,39 @@ TEST(Joints, JointWithoutABodyWaitsForOne) {
   post.AddComponent<Rigidbody>();
   world.Simulate(1.0f);
   EXPECT_LT(glm::distance(hinge.worldAnchor(), Vec3(0, 4, 0)), 0.01f);
+}
+
+// A new body builds its own joints and leaves the others' constraints as
+// they were: each old constraint is tagged in Bullet, and a rebuilt one would
+// come back untagged.
+TEST(Joints, NewBodyBuildsOnlyItsOwnJoints) {
+  World world;
+  Pendulum(world, nullptr);
+  SceneObject& upper = MakeBox(world, "Upper", {3, 4.5f, 0}, {0.1f, 1.0f, 0.1f}, 1.0f);
+  SceneObject& lower = MakeBox(world, "Lower", {3, 3.5f, 0}, {0.1f, 1.0f, 0.1f}, 1.0f);
+  upper.AddComponent<HingeJoint>().SetAnchor({0, 0.5f, 0});
+  lower.AddComponent<LimbJoint>().SetConnectedBody(upper.GetComponent<Rigidbody>());
+  world.Simulate(0.1f);
+  btDiscreteDynamicsWorld& bt = detail::PhysicsWorld::Get().bt();
+  ASSERT_EQ(bt.getNumConstraints(), 3);
+  for (int i = 0; i < 3; ++i) bt.getConstraint(i)->setUserConstraintId(100 + i);
+
+  // A body whose joint is tied to an existing body, and one without joints.
+  SceneObject& arm = MakeBox(world, "Arm", {3, 2.5f, 0}, {0.1f, 1.0f, 0.1f});
+  arm.AddComponent<LimbJoint>().SetConnectedBody(lower.GetComponent<Rigidbody>());
+  arm.AddComponent<Rigidbody>();
+  MakeBox(world, "Loose", {-3, 1, 0}, Vec3(0.5f), 1.0f);
+  world.Simulate(0.1f);
+
+  ASSERT_EQ(bt.getNumConstraints(), 4);
+  int untouched = 0, fresh = 0;
+  for (int i = 0; i < 4; ++i) {
+    const int id = bt.getConstraint(i)->getUserConstraintId();
+    if (id >= 100) ++untouched;
+    else ++fresh;
+  }
+  EXPECT_EQ(untouched, 3);
+  EXPECT_EQ(fresh, 1);
 }
 
 }  // namespace

@@ -109,6 +109,41 @@ TEST_F(DrawTest, CamerasDrawInDepthOrderAndTheSunAddsAShadowPass) {
   EXPECT_EQ(Renderer::stats().drawCalls, 3);
 }
 
+// Cameras and lights the frame uses are the enabled ones of active objects,
+// kept as they are enabled, disabled and destroyed.
+TEST_F(DrawTest, OnlyEnabledCamerasAndLightsOfActiveObjectsTakePart) {
+  auto& second = world.Create("Second").AddComponent<Camera>();
+  auto& third = world.Create("Third").AddComponent<Camera>();
+  SceneObject& sun = world.Create("Sun");
+  auto& light = sun.AddComponent<Light>();
+  Box({0, 0, 10}, red);
+  auto views = [&] {
+    world.Frame();
+    return Renderer::lastFrame().views.size();
+  };
+  EXPECT_EQ(views(), 3u);
+  EXPECT_EQ(Camera::main(), camera) << "no MainCamera tag: the first made";
+
+  second.SetEnabled(false);
+  third.sceneObject().SetActive(false);
+  EXPECT_EQ(views(), 1u) << "a disabled camera and one on an inactive object draw nothing";
+
+  third.sceneObject().SetActive(true);
+  third.sceneObject().SetTag("MainCamera");
+  EXPECT_EQ(views(), 2u);
+  EXPECT_EQ(Camera::main(), &third);
+  DestroyNow(&third.sceneObject());
+  EXPECT_EQ(views(), 1u);
+  EXPECT_EQ(Camera::main(), camera);
+
+  EXPECT_EQ(Light::Active(), &light);
+  EXPECT_TRUE(Renderer::lastFrame().shadow.enabled);
+  light.SetEnabled(false);
+  EXPECT_EQ(Light::Active(), nullptr);
+  world.Frame();
+  EXPECT_FALSE(Renderer::lastFrame().shadow.enabled);
+}
+
 TEST_F(DrawTest, InterfaceRunsJoinOnlyWithTheSameClipAndLastOneFrame) {
   const InterfaceVertex v{{0, 0}, {0, 0}, Color(1.0f)};
   const InterfaceVertex tri[] = {v, v, v};
