@@ -117,14 +117,17 @@ int RunHeadless(const Options& options, Run& run) {
   UseRenderUiPainter();
   if (!StartScene(options)) return 2;
 
-  // A screenshot alone needs only its own frame drawn; a script's pictures may come at any frame.
-  const bool drawOnlyCapture = !options.screenshot.empty() && !knifeline::ScriptWantsPictures(options.script);
+  // A screenshot at a given time needs only its own frame drawn; a script's
+  // pictures may come at any frame, and the start screen's first full frame
+  // (the default) is known only once it is shown, a fraction of a second in.
+  const bool drawOnlyCapture = !options.screenshot.empty() && options.screenshotAt &&
+                               !(run.hasScript && run.script.Uses("screenshot"));
   for (;;) {
     const int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
     const float dt = 1.0f / static_cast<float>(fps);
     if (drawOnlyCapture)
       Renderer::SetEnabled(Time::unscaledTime() + std::clamp(dt, 0.0f, Time::maximumDeltaTime()) >=
-                           options.screenshotAt - 1e-6);
+                           *options.screenshotAt - 1e-6);
     clock->Advance(dt);
     FrameLoop::RunFrame(dt);
     if (!options.screenshot.empty() && ScreenshotDue(options)) {
