@@ -16,20 +16,34 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRat
     : name_(std::move(name)), samples_(std::move(samples)), sampleRate_(std::max(1, sampleRate)),
       serial_(nextSerial++) {}
 
+AudioClip::AudioClip(std::string name, std::function<std::vector<float>()> render, int sampleCount, int sampleRate)
+    : name_(std::move(name)), render_(std::move(render)), pendingCount_(std::max(0, sampleCount)),
+      sampleRate_(std::max(1, sampleRate)), serial_(nextSerial++) {}
+
+const std::vector<float>& AudioClip::samples() const {
+  if (render_) {
+    samples_ = render_();
+    samples_.resize(static_cast<std::size_t>(pendingCount_), 0.0f);
+    render_ = nullptr;
+  }
+  return samples_;
+}
+
 float AudioClip::length() const {
-  return static_cast<float>(static_cast<double>(samples_.size()) / sampleRate_);
+  return static_cast<float>(static_cast<double>(sampleCount()) / sampleRate_);
 }
 
 float AudioClip::Rms() const {
-  if (samples_.empty()) return 0.0f;
+  const std::vector<float>& all = samples();
+  if (all.empty()) return 0.0f;
   double sum = 0.0;
-  for (float s : samples_) sum += static_cast<double>(s) * s;
-  return static_cast<float>(std::sqrt(sum / static_cast<double>(samples_.size())));
+  for (float s : all) sum += static_cast<double>(s) * s;
+  return static_cast<float>(std::sqrt(sum / static_cast<double>(all.size())));
 }
 
 float AudioClip::Peak() const {
   float peak = 0.0f;
-  for (float s : samples_) peak = std::max(peak, std::fabs(s));
+  for (float s : samples()) peak = std::max(peak, std::fabs(s));
   return peak;
 }
 

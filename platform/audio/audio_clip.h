@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,17 @@ namespace platform {
 class AudioClip {
  public:
   AudioClip(std::string name, std::vector<float> samples, int sampleRate);
+  /// A clip whose samples are made by `render` when first read (a synthesised
+  /// effect costs nothing until something plays or measures it).
+  /// `sampleCount` is what `render` will return, so the clip's length is known
+  /// before it is rendered.
+  AudioClip(std::string name, std::function<std::vector<float>()> render, int sampleCount, int sampleRate);
 
   const std::string& name() const { return name_; }
-  const std::vector<float>& samples() const { return samples_; }
+  const std::vector<float>& samples() const;
   /// Samples per second.
   int frequency() const { return sampleRate_; }
-  int sampleCount() const { return static_cast<int>(samples_.size()); }
+  int sampleCount() const { return render_ ? pendingCount_ : static_cast<int>(samples_.size()); }
   /// Seconds.
   float length() const;
   /// Root mean square and peak of the samples (0 for an empty clip).
@@ -35,7 +41,9 @@ class AudioClip {
 
  private:
   std::string name_;
-  std::vector<float> samples_;
+  mutable std::function<std::vector<float>()> render_;  ///< empty once rendered
+  mutable std::vector<float> samples_;
+  int pendingCount_ = 0;  ///< the sample count promised while not rendered
   int sampleRate_;
   std::uint64_t serial_;
 };

@@ -41,7 +41,7 @@ Registry& Loaded() {
 int LoadClips(const std::filesystem::path& path, ClipMap& into) {
   RecipeBook book = LoadRecipes(path.string());
   for (const std::string& error : book.errors) log::Error("Sound recipe: {}", error);
-  for (const SoundRecipe& recipe : book.recipes) into[recipe.key] = Synthesize(recipe);
+  for (const SoundRecipe& recipe : book.recipes) into[recipe.key] = SynthesizeLater(recipe);
   return static_cast<int>(book.errors.size());
 }
 

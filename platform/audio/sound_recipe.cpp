@@ -444,8 +444,12 @@ RecipeBook LoadRecipes(const std::string& path) {
   return ParseRecipes(text.str(), path);
 }
 
-std::shared_ptr<AudioClip> Synthesize(const Recipe& r) {
-  const int n = static_cast<int>(std::lround(r.length * static_cast<float>(r.sampleRate)));
+namespace {
+
+int SampleCount(const Recipe& r) { return static_cast<int>(std::lround(r.length * static_cast<float>(r.sampleRate))); }
+
+std::vector<float> RenderSamples(const Recipe& r) {
+  const int n = SampleCount(r);
   const int extra = r.loop ? static_cast<int>(std::lround(r.tail * static_cast<float>(r.sampleRate))) : 0;
   const float end = static_cast<float>(n + extra) / static_cast<float>(r.sampleRate);
   std::vector<float> mix(static_cast<std::size_t>(n + extra), 0.0f);
@@ -488,7 +492,17 @@ std::shared_ptr<AudioClip> Synthesize(const Recipe& r) {
   for (float s : mix) peak = std::max(peak, std::fabs(s));
   if (peak > 0.0f && r.peak > 0.0f)
     for (float& s : mix) s *= r.peak / peak;
-  return std::make_shared<AudioClip>(r.key, std::move(mix), r.sampleRate);
+  return mix;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> Synthesize(const Recipe& r) {
+  return std::make_shared<AudioClip>(r.key, RenderSamples(r), r.sampleRate);
+}
+
+std::shared_ptr<AudioClip> SynthesizeLater(const Recipe& r) {
+  return std::make_shared<AudioClip>(r.key, [r] { return RenderSamples(r); }, SampleCount(r), r.sampleRate);
 }
 
 }  // namespace platform

@@ -132,5 +132,7 @@ RecipeBook ParseRecipes(std::string_view text, std::string_view file);
 RecipeBook LoadRecipes(const std::string& path);
 /// Renders a recipe into a clip named by its key.
 std::shared_ptr<AudioClip> Synthesize(const SoundRecipe& recipe);
+/// The same clip, rendered when its samples are first read.
+std::shared_ptr<AudioClip> SynthesizeLater(const SoundRecipe& recipe);
 
 }  // namespace platform

@@ -129,6 +129,13 @@ TEST(RecipeTest, SameRecipeSameSamplesAndSeedsVaryNoise) {
   ASSERT_EQ(book.recipes.size(), 2u) << Joined(book.errors);
   EXPECT_EQ(Synthesize(book.recipes[0])->samples(), Synthesize(book.recipes[0])->samples());
   EXPECT_NE(Synthesize(book.recipes[0])->samples(), Synthesize(book.recipes[1])->samples());
+
+  // A clip rendered on first use knows its length before and sounds the same.
+  const auto later = SynthesizeLater(book.recipes[1]);
+  EXPECT_EQ(later->sampleCount(), 8820);
+  EXPECT_FLOAT_EQ(later->length(), 0.2f);
+  EXPECT_EQ(later->samples(), Synthesize(book.recipes[1])->samples());
+  EXPECT_EQ(later->sampleCount(), 8820);
 }
 
 // The clip keys the game plays sounds by; each must exist and be audible.
