@@ -1,5 +1,6 @@
 #include "platform/assets/resources.h"
 
+#include <cstdint>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -25,7 +26,12 @@ struct Kind {
 struct State {
   std::string root = KNIFELINE_SOURCE_DIR "/assets/Resources";
   std::map<const void*, Kind> kinds;
-  std::map<std::pair<const void*, std::string>, std::shared_ptr<const void>, std::less<>> cache;
+  struct Cached {
+    std::shared_ptr<const void> asset;
+    std::uint64_t usedInSweep = 0;  ///< the sweep period in which it was last loaded
+  };
+  std::map<std::pair<const void*, std::string>, Cached, std::less<>> cache;
+  std::uint64_t sweep = 0;  ///< UnloadUnusedAssets calls so far
   std::map<std::pair<const void*, std::string>, std::function<std::shared_ptr<const void>()>, std::less<>> builtIns;
   // Loads in progress, outermost first: a repeat is a cycle.
   std::vector<std::pair<const void*, std::string>> loading;
@@ -83,7 +89,10 @@ Result<std::shared_ptr<const void>> Resources::LoadUntyped(const void* kind, std
   if (Status ok = CheckPath(path); !ok) return ok.error();
 
   std::pair<const void*, std::string> key{kind, std::string(path)};
-  if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
+  if (auto it = s.cache.find(key); it != s.cache.end()) {
+    it->second.usedInSweep = s.sweep;
+    return it->second.asset;
+  }
 
   const Kind& k = kindIt->second;
   if (auto first = std::find(s.loading.begin(), s.loading.end(), key); first != s.loading.end()) {
@@ -94,7 +103,7 @@ Result<std::shared_ptr<const void>> Resources::LoadUntyped(const void* kind, std
 
   if (auto built = s.builtIns.find(key); built != s.builtIns.end()) {
     std::shared_ptr<const void> asset = built->second();
-    s.cache.emplace(std::move(key), asset);
+    s.cache.emplace(std::move(key), State::Cached{asset, s.sweep});
     return asset;
   }
 
@@ -108,19 +117,24 @@ Result<std::shared_ptr<const void>> Resources::LoadUntyped(const void* kind, std
   auto result = loader(source);
   s.loading.pop_back();
   if (!result) return result.error();
-  s.cache.emplace(std::move(key), *result);
+  s.cache.emplace(std::move(key), State::Cached{*result, s.sweep});
   return *result;
 }
 
 void Resources::ClearCache() { GetState().cache.clear(); }
 
 std::size_t Resources::UnloadUnusedAssets() {
+  // An asset loaded since the previous sweep stays one sweep longer: the
+  // scene that just ended used it, and a retried stage needs it again at once.
   // Freeing one asset can free the last hold on another (a template's
   // materials), so sweep until a pass frees nothing.
+  State& s = GetState();
+  const std::uint64_t current = s.sweep++;
   std::size_t total = 0;
   for (;;) {
-    const std::size_t dropped =
-        std::erase_if(GetState().cache, [](const auto& entry) { return entry.second.use_count() == 1; });
+    const std::size_t dropped = std::erase_if(s.cache, [current](const auto& entry) {
+      return entry.second.asset.use_count() == 1 && entry.second.usedInSweep < current;
+    });
     if (dropped == 0) return total;
     total += dropped;
   }

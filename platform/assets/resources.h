@@ -19,7 +19,9 @@
 // Paths must stay inside the root: ".." segments and absolute paths are
 // rejected with an error.
 // UnloadUnusedAssets() drops the cached assets nobody else holds (an AssetRef
-// or a shared_ptr keeps one); a later Load reads them again.
+// or a shared_ptr keeps one) and nobody loaded since the sweep before; a later
+// Load reads them again. Called once per scene load, it keeps what the scene
+// just ended used, so a stage played again is not read again.
 // Does not: watch files, load in the background, or unload single assets.
 #pragma once
 
@@ -103,7 +105,8 @@ class Resources {
   static Result<std::string> ReadFile(const std::string& file);
 
   static void ClearCache();
-  /// Drops every cached asset that only the cache holds; returns how many.
+  /// Drops every cached asset that only the cache holds and that was not loaded
+  /// since the previous call; returns how many.
   static std::size_t UnloadUnusedAssets();
 };
 

@@ -151,15 +151,20 @@ TEST(StageManager, ChoosingAStageReleasesStoredDataNoLongerInUse) {
   (void)Resources::Load<Probe>("Dropped");
   ASSERT_EQ(probeLoads, 2);
 
+  // Two scene loads choose a stage: what neither used is released by then;
+  // what the one before used is kept for a replay.
   auto& manager = world.Create("Catalogue").AddComponent<StageManager>();
   manager.stagesPacks = {{"Classic", {{1, "Assets/Resources/Stages/Classic_1.prefab"}}}};
+  manager.Initialize(0, 0, 1, std::nullopt);
+  ASSERT_TRUE(manager.currentStage);
+  DestroyNow(&manager.currentStage->sceneObject());
   manager.Initialize(0, 0, 1, std::nullopt);
   ASSERT_TRUE(manager.currentStage);
 
   (void)Resources::Load<Probe>("Held");
   EXPECT_EQ(probeLoads, 2);  // still loaded: it is in use
   (void)Resources::Load<Probe>("Dropped");
-  EXPECT_EQ(probeLoads, 3);  // released with the choice, read again now
+  EXPECT_EQ(probeLoads, 3);  // released with the choices, read again now
   StageManager::ResetClassValues();
 }
 

@@ -354,6 +354,8 @@ TEST_F(Templates, UnloadingUnusedAssetsKeepsWhatIsHeld) {
   std::weak_ptr<const Template> squad = Load("Good/Squad");  // dropped at once
   ASSERT_TRUE(grunt);
   EXPECT_FALSE(squad.expired());  // the cache holds it
+  Resources::UnloadUnusedAssets();
+  EXPECT_FALSE(squad.expired());  // loaded since the sweep before: kept one more
   EXPECT_GE(Resources::UnloadUnusedAssets(), 1u);
   EXPECT_TRUE(squad.expired());
   EXPECT_EQ(Load("Good/Grunt"), grunt);  // held, so still the same asset
