@@ -156,7 +156,7 @@ void Level::ReplaceCharacters(const Settings& tuning) {
   if (enemyPreset) {
     ReplaceEnemies(Enemy::EnemyType::classic, percentEnemyChange, enemyPreset->standartEnemies);
     ReplaceEnemies(Enemy::EnemyType::big, percentBigEnemyChange, enemyPreset->bigEnemies);
-  } else {
+  } else if (!allEnemies.empty()) {
     log::Error("No enemy preset for location {}: the stage keeps its enemies",
                LocationName(locationType));
   }

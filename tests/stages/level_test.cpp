@@ -255,7 +255,10 @@ TEST(Level, StopEveryonePausesAndReleasesEveryCharacter) {
 
 TEST(Level, RescuedHostagesBoardInTurnAndTheLastJumpSendsTheTransportOff) {
   StageWorld stage;
-  json others = {TransportNode(), HostageNode("H0", 0, 14, "Male", 2), HostageNode("H1", 2, 14, "Female", 2)};
+  json first = HostageNode("H0", 0, 14, "Male", 2);
+  first["children"] = {{{"name", "Reward"}}};
+  first["components"][0]["reward"] = "H0/Reward";
+  json others = {TransportNode(), first, HostageNode("H1", 2, 14, "Female", 2)};
   Level* level = stage.Load(StageNode(WideRoute(), others));
   ASSERT_TRUE(level);
   auto names = [](const std::vector<platform::Ref<platform::SceneObject>>& list) {
@@ -272,7 +275,11 @@ TEST(Level, RescuedHostagesBoardInTurnAndTheLastJumpSendsTheTransportOff) {
   level->hostages = {root->transform().Find("H0")->sceneObject(), root->transform().Find("H1")->sceneObject()};
   Capture log;
 
+  platform::SceneObject& reward = root->transform().Find("H0/Reward")->sceneObject();
+  ASSERT_TRUE(reward.activeSelf());
+
   platform::StartRoutine(*level, level->MoveHostage());
+  EXPECT_FALSE(reward.activeSelf());  // the sign goes as the hostage sets off
   EXPECT_NEAR(glm::distance(level->hostages[0]->transform().position(), platform::Vec3(-1, 0, 35)), 0.0f, 1e-4f);
   stage.game.world.Simulate(0.5f);
   // The second boards from the other point (and has walked one frame).
