@@ -16,6 +16,7 @@
 #include "progression/ui_leagues_progress.h"
 #include "stages/stage.h"
 #include "stages/stage_manager.h"
+#include "stages/waypoint.h"
 #include "ui/ui_game.h"
 #include "ui/ui_manager.h"
 
@@ -41,6 +42,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<Arrows>("Arrows");
   ComponentRegistry::Register<Floor>("Floor");
   ComponentRegistry::Register<Helycopter>("Helycopter");
+  ComponentRegistry::Register<Waypoint>("Waypoint");
 
   // What a script's `state` line shows of the game.
   platform::StateReport::Add("game", [](nlohmann::json& out) {
