@@ -7,6 +7,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/layers.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 
