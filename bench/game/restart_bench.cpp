@@ -1,5 +1,5 @@
 // From User.Restart to the first frame of the reloaded game scene (the stage
-// template of about 200 objects cloned), and the resident memory over many
+// template of about 500 objects cloned, its floor tiles laid), and the resident memory over many
 // restarts in a row.
 #include <benchmark/benchmark.h>
 

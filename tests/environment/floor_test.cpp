@@ -11,6 +11,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/layers.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics_components.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene.h"
@@ -22,6 +23,7 @@ namespace {
 using namespace platform;
 
 std::shared_ptr<const Template> FloorTemplate(const std::string& fields) {
+  RegisterPhysicsComponents();
   ComponentRegistry::Register<Floor>("Floor");
   const std::string text = R"({"name": "Stage", "children": [{"name": "Ground", "transform": {"localPosition": [0, 1, 10]},
     "components": [{"type": "Floor", )" + fields + "}]}]}";
@@ -42,11 +44,10 @@ constexpr const char* kTwoColours = R"("materials": ["Materials/Transport/Accent
 // start, 'a' for the first material and 'b' for the second.
 std::string Picture(SceneObject& ground) {
   const Transform& tiles = *ground.transform().Find("Tiles");
-  const Material* first = nullptr;
+  const Material* first = ground.GetComponent<Floor>()->materials.front().get();
   std::map<float, std::map<float, char>> rows;
   for (const auto& tile : tiles.sceneObject().children()) {
     const auto* r = tile->GetComponent<MeshRenderer>();
-    if (!first) first = r->sharedMaterial();
     const Vec3 p = tile->transform().localPosition();
     rows[p.z][p.x] = r->sharedMaterial() == first ? 'a' : 'b';
   }
@@ -134,7 +135,9 @@ TEST(Floor, LiveCloneKeepsOneSetOfTilesAndOneCollider) {
   auto floor = FloorTemplate(std::string(R"("size": [4, 4], )") + kTwoColours);
   ASSERT_TRUE(floor);
   SceneObject& stage = *Instantiate(*floor);
-  SceneObject& copy = *Instantiate(stage);
+  SceneObject* copied = Instantiate(stage);
+  ASSERT_TRUE(copied);
+  SceneObject& copy = *copied;
   SceneObject& ground = copy.transform().Find("Ground")->sceneObject();
   EXPECT_EQ(ground.children().size(), 1u);
   EXPECT_EQ(ground.transform().Find("Tiles")->sceneObject().children().size(), 4u);
