@@ -1,6 +1,9 @@
 #include "core/game_components.h"
 
 #include "boss/helycopter.h"
+#include "characters/ai.h"
+#include "characters/enemy.h"
+#include "characters/hostage.h"
 #include "characters/player.h"
 #include "core/audio_handler.h"
 #include "core/settings.h"
@@ -14,9 +17,12 @@
 #include "platform/components/engine_components.h"
 #include "platform/engine/state_report.h"
 #include "progression/ui_leagues_progress.h"
+#include "stages/level.h"
 #include "stages/stage.h"
 #include "stages/stage_manager.h"
+#include "stages/water_surface.h"
 #include "stages/waypoint.h"
+#include "stages/waypoints_manager.h"
 #include "ui/ui_game.h"
 #include "ui/ui_manager.h"
 
@@ -43,6 +49,12 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<Floor>("Floor");
   ComponentRegistry::Register<Helycopter>("Helycopter");
   ComponentRegistry::Register<Waypoint>("Waypoint");
+  ComponentRegistry::Register<WaypointsManager>("WaypointsManager");
+  ComponentRegistry::Register<Level>("Level");
+  ComponentRegistry::Register<WaterSurface>("WaterSurface");
+  ComponentRegistry::Register<Enemy>("Enemy");
+  ComponentRegistry::Register<AI>("AI");
+  ComponentRegistry::Register<Hostage>("Hostage");
 
   // What a script's `state` line shows of the game.
   platform::StateReport::Add("game", [](nlohmann::json& out) {
@@ -70,5 +82,6 @@ void RegisterGameComponents() {
                         ? stages->stagesPacks[static_cast<std::size_t>(pack)].name
                         : "";
     }
+    if (WaypointsManager* route = WaypointsManager::instance) out["waypointIndex"] = route->numberWaypoint;
   });
 }

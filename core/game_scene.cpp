@@ -9,6 +9,7 @@
 #include "platform/render/light.h"
 #include "platform/scene/scene.h"
 #include "stages/stage_manager.h"
+#include "stages/waypoints_manager.h"
 #include "ui/game_interface.h"
 #include "ui/ui_manager.h"
 
@@ -36,6 +37,7 @@ void BuildGameScene(Scene& scene) {
 
   // Where the Fighter stands at the start of the route.
   scene.CreateObject("Fighter");
+  scene.CreateObject("WaypointsManager").AddComponent<WaypointsManager>();
 
   Ref<StageManager> stageManager;
   if (auto catalogue = Resources::Load<Template>("Game/StageCatalogue")) {

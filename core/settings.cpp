@@ -14,8 +14,6 @@ using namespace platform;
 
 namespace HyperCasual::Core {
 
-KNIFELINE_ENUM_NAMES(LocationType, "Classic", "City", "Beach", "Moon", "Volcano")
-
 void Settings::EnemyForce::Reflect(FieldVisitor& v) {
   Field(v, "bodyForceUp", bodyForceUp);
   Field(v, "bodyForce", bodyForce);

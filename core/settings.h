@@ -19,6 +19,7 @@ class Template;
 namespace HyperCasual::Core {
 
 enum class LocationType { Classic = 0, City = 1, Beach = 2, Moon = 3, Volcano = 4 };
+KNIFELINE_ENUM_NAMES(LocationType, "Classic", "City", "Beach", "Moon", "Volcano")
 
 class Settings {
  public:

@@ -14,6 +14,7 @@
 #include "platform/ui/rect_transform_utility.h"
 #include "ui/ui_manager.h"
 #include "platform/math/functions.h"
+#include "platform/scene/transform.h"
 #include "platform/time/time.h"
 
 using namespace platform;
@@ -84,4 +85,11 @@ void Utilities::AllignRectToWorldPoint(RectTransform& element, const Vec3& world
                                                               canvas->eventCamera(), local))
     return;
   element.transform().SetLocalPosition({local.x, local.y, 0.0f});
+}
+
+bool Utilities::IsLeaving(const platform::Component& component) {
+  if (component.IsBeingDestroyed()) return true;
+  for (const platform::Transform* t = &component.transform(); t; t = t->parent())
+    if (t->sceneObject().IsBeingDestroyed()) return true;
+  return false;
 }

@@ -1,6 +1,13 @@
 #include "stages/waypoint.h"
 
+#include <algorithm>
+
+#include "characters/enemy.h"
+#include "core/utilities.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/transform.h"
 
 using namespace platform;
 
@@ -11,4 +18,19 @@ void Waypoint::Reflect(FieldVisitor& v) {
   Field(v, "delayJump", delayJump);
   Field(v, "raduis", raduis);
   Field(v, "drones", drones);
+}
+
+void Waypoint::AssignClosestEnemies() {
+  if (type != Type::Enemy) return;
+  enemiesList.clear();
+  for (Collider* collider : Physics::OverlapSphere(transform().position(), raduis)) {
+    if (collider->sceneObject().layer() != Enemy::kRootLayer) continue;
+    Enemy* enemy = collider->GetComponentInParent<Enemy>();
+    // An enemy being replaced is still in the world until the frame ends.
+    if (!enemy || enemy->dead || Utilities::IsLeaving(*enemy)) continue;
+    enemiesList.emplace_back(collider);
+    Ref<SceneObject> self(sceneObject());
+    if (std::find(enemy->waypoints.begin(), enemy->waypoints.end(), self) == enemy->waypoints.end())
+      enemy->waypoints.push_back(self);
+  }
 }

@@ -7,6 +7,8 @@
 // to it until that list is empty. Each enemy removes itself from the lists
 // when it dies. On a boss stage `drones` counts the drones the boss still
 // sends here.
+// The lists are filled at the waypoint's start and again once the level has
+// swapped the stage's characters.
 // The stored field for `type` is "waypointType" ("type" names the component
 // in a template).
 // Does not: move anything, or decide when the route advances.
@@ -47,6 +49,14 @@ class Waypoint : public platform::Component {
 
   std::string_view TypeName() const override { return "Waypoint"; }
   void Reflect(platform::FieldVisitor& v) override;
+
+  /// Enemy waypoints only: lists the root colliders (layer 26) within
+  /// `raduis` whose enemy is alive, and adds this waypoint to each such
+  /// enemy's own list. Run at start and after the level swapped characters.
+  void AssignClosestEnemies();
+
+ protected:
+  void OnStart() override { AssignClosestEnemies(); }
 };
 
 KNIFELINE_ENUM_NAMES(Waypoint::Type, "Default", "Finish", "Enemy")
