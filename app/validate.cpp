@@ -5,14 +5,18 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "boss/helycopter.h"
 #include "core/game_components.h"
+#include "core/settings.h"
 #include "platform/assets/resources.h"
 #include "platform/assets/template.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
 #include "stages/stage.h"
 #include "stages/stage_manager.h"
 #include "stages/waypoint.h"
@@ -120,6 +124,7 @@ void CheckStage(const Template& t, const Pointers& at, const std::string& file, 
 
 void CheckCatalogue(const Template& t, const Pointers& at, const std::string& file,
                     std::vector<ContentFault>& faults) {
+  std::set<std::string> checked;  // a stage listed again is reported at its first entry only
   for (std::size_t node = 0; node < t.ObjectCount(); ++node) {
     const auto components = t.NodeComponents(node);
     for (std::size_t c = 0; c < components.size(); ++c) {
@@ -135,6 +140,7 @@ void CheckCatalogue(const Template& t, const Pointers& at, const std::string& fi
             faults.push_back({file, pointer, fmt::format("\"{}\" is not a path through a Resources folder", pack[s].path)});
             continue;
           }
+          if (!checked.insert(name).second) continue;
           auto stage = Resources::TryLoad<Template>(name);
           if (!stage) faults.push_back({file, pointer, fmt::format("no stage template \"{}\"", name)});
           else if (!Find<Stage>(**stage, 0))
@@ -145,13 +151,47 @@ void CheckCatalogue(const Template& t, const Pointers& at, const std::string& fi
   }
 }
 
-std::vector<fs::path> AllTemplates() {
+// The other data files a template may name, loaded on their own too so that
+// one nobody names yet is checked as well.
+struct DataKind {
+  const char* extension;
+  Result<std::shared_ptr<const void>> (*load)(const std::string& path);
+};
+template <typename T>
+Result<std::shared_ptr<const void>> LoadAs(const std::string& path) {
+  return Resources::LoadUntyped(AssetKindOf<T>(), path);
+}
+constexpr DataKind kDataKinds[] = {
+    {".mat", LoadAs<Material>}, {".mesh", LoadAs<Mesh>}, {".asset", LoadAs<HyperCasual::Core::Settings>}};
+
+bool IsChecked(const fs::path& file) {
+  if (file.extension() == ".prefab") return true;
+  for (const DataKind& kind : kDataKinds)
+    if (file.extension() == kind.extension) return true;
+  return false;
+}
+
+std::vector<fs::path> AllFiles() {
   std::vector<fs::path> files;
   std::error_code ec;
   for (fs::recursive_directory_iterator it(Resources::Root(), ec), end; !ec && it != end; it.increment(ec))
-    if (it->is_regular_file() && it->path().extension() == ".prefab") files.push_back(it->path());
+    if (it->is_regular_file() && IsChecked(it->path())) files.push_back(it->path());
   std::sort(files.begin(), files.end());
   return files;
+}
+
+/// The faults of a material, mesh or tuning file under the resource root.
+std::vector<ContentFault> ValidateDataFile(const fs::path& file) {
+  const std::string shown = Shown(file.string());
+  for (const DataKind& kind : kDataKinds) {
+    if (file.extension() != kind.extension) continue;
+    const std::string path = fs::path(shown).replace_extension().generic_string();
+    auto loaded = kind.load(path);
+    if (loaded) return {};
+    const Error& e = loaded.error();
+    return {{e.file.empty() ? shown : Shown(e.file), e.pointer, e.reason}};
+  }
+  return {};
 }
 
 }  // namespace
@@ -204,22 +244,27 @@ int RunValidate(const std::vector<std::string>& args) {
     files.emplace_back(a);
   }
   const bool all = files.empty();
-  if (all) files = AllTemplates();
+  if (all) files = AllFiles();
   std::size_t faultCount = 0, stages = 0;
+  // A fault inside a file that many others nest is reported once, the first time.
+  std::set<std::pair<std::string, std::string>> reported;
   for (const fs::path& file : files) {
     bool stage = false;
-    for (const ContentFault& fault : ValidateTemplateFile(file.string(), &stage)) {
+    const auto faults =
+        file.extension() == ".prefab" ? ValidateTemplateFile(file.string(), &stage) : ValidateDataFile(file);
+    for (const ContentFault& fault : faults) {
+      if (!reported.insert({fault.file, fault.pointer}).second) continue;
       std::printf("%s\n", fault.Line().c_str());
       ++faultCount;
     }
     if (stage) ++stages;
   }
   if (faultCount > 0) {
-    std::printf("%zu fault(s) in %zu template(s)\n", faultCount, files.size());
+    std::printf("%zu fault(s) in %zu file(s)\n", faultCount, files.size());
     return 1;
   }
-  std::printf("%zu template(s) checked (%zu stage(s)%s): no faults\n", files.size(), stages,
-              all ? ", every template under the resource root" : "");
+  std::printf("%zu file(s) checked (%zu stage(s)%s): no faults\n", files.size(), stages,
+              all ? ", everything under the resource root" : "");
   return 0;
 }
 

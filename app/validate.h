@@ -1,6 +1,7 @@
 // `knifeline validate [FILE...]`: a designer's check of the content. Loads
-// every template under the resource root (or only the given files), so every
-// nested template, material, mesh and clip they name must resolve, and checks
+// every template, material, mesh and tuning file under the resource root (or
+// only the given template files), so every nested template, material, mesh
+// and clip they name must resolve, and checks
 // what a stage (a template whose root has a Stage component) needs to play:
 // a route (a child of the root whose first child is a Waypoint), at least
 // three waypoints ending with a Finish one, and a transport (a Helycopter
