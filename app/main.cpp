@@ -10,6 +10,7 @@
 #include "app/preview.h"
 #include "app/scenes.h"
 #include "app/script_commands.h"
+#include "app/validate.h"
 #include "platform/ads/local_ads.h"
 #include "platform/ads/ui_ad_view.h"
 #include "platform/assets/resources.h"
@@ -198,6 +199,11 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "preview") {
     const int code = knifeline::RunPreview({args.begin() + 1, args.end()});
+    Shutdown();
+    return code;
+  }
+  if (!args.empty() && args[0] == "validate") {
+    const int code = knifeline::RunValidate({args.begin() + 1, args.end()});
     Shutdown();
     return code;
   }

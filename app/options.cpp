@@ -139,6 +139,7 @@ std::string HelpText() {
       "Usage: knifeline [options]          play (in a window unless --headless)\n"
       "       knifeline prefs [--data-dir D]  print every stored value as JSON\n"
       "       knifeline preview TEMPLATE --screenshot FILE [--yaw DEG] [--at S]  picture one template\n"
+      "       knifeline validate [FILE...]  check every template and stage (or the files given)\n"
       "\n"
       "Options:\n"
       "  --headless          run without a window or sound (tests, tools)\n"

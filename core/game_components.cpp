@@ -10,6 +10,7 @@
 #include "core/user.h"
 #include "core/user_input.h"
 #include "environment/arrows.h"
+#include "environment/floor.h"
 #include "environment/start_cursor_target.h"
 #include "fighter/follow.h"
 #include "platform/assets/component_registry.h"
@@ -45,6 +46,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<Player>("Player");
   ComponentRegistry::Register<StartCursorTarget>("StartCursorTarget");
   ComponentRegistry::Register<Arrows>("Arrows");
+  ComponentRegistry::Register<Floor>("Floor");
   ComponentRegistry::Register<Helycopter>("Helycopter");
   ComponentRegistry::Register<Waypoint>("Waypoint");
   ComponentRegistry::Register<WaypointsManager>("WaypointsManager");

@@ -1,7 +1,8 @@
 // From User.Restart to the first frame of the reloaded game scene (the stage
-// template of about 200 objects cloned), and the resident memory over many
-// restarts in a row. The interface is painted as in the game (render painter
-// over the null backend), so the draw lists and text are built too.
+// template of about 500 objects cloned, its floor tiles laid), and the
+// resident memory over many restarts in a row. The interface is painted as in
+// the game (render painter over the null backend), so the draw lists and text
+// are built too.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>

@@ -469,6 +469,14 @@ Result<std::shared_ptr<const Template>> Template::Parse(std::string_view text, s
 const std::string& Template::file() const { return impl_->file; }
 std::size_t Template::ObjectCount() const { return impl_->nodes.size(); }
 std::size_t Template::ComponentCount() const { return impl_->componentCount; }
+int Template::NodeParent(std::size_t node) const { return impl_->nodes.at(node).parent; }
+const std::string& Template::NodeName(std::size_t node) const { return impl_->nodes.at(node).name; }
+
+std::vector<const Component*> Template::NodeComponents(std::size_t node) const {
+  std::vector<const Component*> out;
+  for (const ProtoComponent& pc : impl_->nodes.at(node).components) out.push_back(pc.source);
+  return out;
+}
 
 // --- Instantiate --------------------------------------------------------------
 

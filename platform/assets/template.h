@@ -40,6 +40,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/assets/resources.h"
 #include "platform/assets/result.h"
@@ -63,6 +64,14 @@ class Template {
   const std::string& file() const;
   std::size_t ObjectCount() const;
   std::size_t ComponentCount() const;  ///< not counting transforms
+
+  // A read-only look at the compiled tree, for tools that check content
+  // without cloning it. Nodes are numbered 0 .. ObjectCount() - 1 depth
+  // first (the root is 0, a parent comes before its children); a node's
+  // components are the detached prototypes, holding the template's values.
+  int NodeParent(std::size_t node) const;  ///< -1 for the root
+  const std::string& NodeName(std::size_t node) const;
+  std::vector<const Component*> NodeComponents(std::size_t node) const;
 
   const Impl& impl() const { return *impl_; }
 

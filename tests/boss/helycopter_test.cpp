@@ -155,6 +155,9 @@ TEST(Helycopter, IdlesWithTurningRotorsOrATremblingHull) {
 TEST(Helycopter, InstanceIsTheLiveVehicle) {
   TempDataDir dir;
   GameWorld game(dir.path());
+  // The stage's own vehicle is the instance at first; it goes, and with it the instance.
+  ASSERT_NE(Helycopter::instance, nullptr);
+  DestroyNow(&Helycopter::instance->sceneObject());
   EXPECT_EQ(Helycopter::instance, nullptr);
   Helycopter* h = Spawn("Transport/Helicopter");
   ASSERT_TRUE(h);

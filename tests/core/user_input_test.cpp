@@ -5,6 +5,8 @@
 #include "platform/ui/button.h"
 #include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
+#include "stages/stage.h"
+#include "stages/stage_manager.h"
 #include "tests/core/game_world.h"
 #include "ui/ui_manager.h"
 
@@ -38,6 +40,8 @@ TEST(UserInput, TapsCastIntoTheStageAndStopAtTheInterface) {
     game.world.Frame();
   };
   const Vec2 open(270, 480);  // no interface element there
+  // The stage's floor and props are put away, so that the first tap misses.
+  game.user().stageManager->currentStage->sceneObject().SetActive(false);
 
   // A miss reports a point 100 units along the ray, held, no collider.
   tap(open, 0.1f);

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/assets/component_registry.h"
 #include "platform/assets/field_json.h"
 #include "platform/assets/layer_names.h"
@@ -376,6 +378,31 @@ TEST_F(Templates, TransformFieldsGoThroughItsSetters) {
 }
 
 // --- nesting and references -------------------------------------------------------
+
+TEST_F(Templates, TheReadOnlyViewShowsTheTreeAndTheOverriddenValues) {
+  auto squad = Load("Good/Squad");
+  ASSERT_TRUE(squad);
+  SceneObject* root = Instantiate(*squad);
+  // The view's nodes, depth first, are the clone's objects in the same order.
+  std::vector<const SceneObject*> objects{root};
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const SceneObject* o = objects[i];
+    std::vector<const SceneObject*> below;
+    for (const auto& c : o->children()) below.push_back(c.get());
+    objects.insert(objects.begin() + static_cast<std::ptrdiff_t>(i) + 1, below.begin(), below.end());
+  }
+  ASSERT_EQ(objects.size(), squad->ObjectCount());
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(squad->NodeName(i), objects[i]->name());
+    const int parent = squad->NodeParent(i);
+    EXPECT_EQ(parent < 0 ? nullptr : objects[parent], objects[i]->parentObject());
+  }
+  const std::size_t leader = std::find(objects.begin(), objects.end(), Child(*root, "Leader")) - objects.begin();
+  const auto components = squad->NodeComponents(leader);
+  ASSERT_EQ(components.size(), 1u);
+  EXPECT_EQ(dynamic_cast<const Probe*>(components[0])->speed, 6.0f);  // the override's value
+}
 
 TEST_F(Templates, NestedTemplatesTakeOverridesAndKeepTheirOwnReferences) {
   auto squad = Load("Good/Squad");
