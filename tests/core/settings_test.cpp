@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/game_components.h"
 #include "core/settings.h"
 #include "platform/assets/resources.h"
 #include "knifeline_source_dir.h"
@@ -15,6 +16,7 @@ using platform::LayerMask;
 using platform::Vec3;
 
 TEST(Settings, ShippedFileLoadsAndBadOnesAreOneClearError) {
+  RegisterGameComponents();  // the presets name character templates
   auto text = platform::Resources::ReadFile(KNIFELINE_SOURCE_DIR "/assets/Resources/Settings/GameSettings.asset");
   ASSERT_TRUE(text.ok());
   auto shipped = Settings::Parse(*text, "GameSettings.asset");
