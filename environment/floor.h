@@ -1,8 +1,9 @@
 // Floor: a stage's walkable ground written as one component: its size, its
-// tile size and a pattern of materials. When created it lays the tiles (one
-// shared mesh, one shared material per pattern colour, so the renderer draws
-// each colour in one instanced call) under a child "Tiles", and gives its own
-// object one box collider over the whole floor on the "Floor" layer.
+// tile size and a pattern of materials. When created it lays the tiles as one
+// mesh on a child "Tiles" (copies of the tile mesh, a submesh per pattern
+// colour, so the whole floor is one renderer to cull and one draw per colour)
+// and gives its own object one box collider over the whole floor on the
+// "Floor" layer.
 //
 // Placement: the floor is centred on its object in X and Z; the tiles' top
 // faces lie at the object's height, the slab reaches `thickness` below it.
@@ -45,6 +46,15 @@ class Floor : public platform::Component {
   /// The tile mesh, one unit on each side; empty means the built-in rounded box.
   platform::AssetRef<platform::Mesh> mesh;
 
+  /// One tile as laid: centre and size in the floor's space, and its entry
+  /// of `materials`.
+  struct Tile {
+    platform::Vec3 center;
+    platform::Vec3 size;
+    int material = 0;
+  };
+  /// The tiles, row by row from the start (rows run along Z), edge tiles cut.
+  std::vector<Tile> LayOut() const;
   /// Which entry of `materials` the tile at (row, column) uses, out of
   /// `rows` × `columns` tiles (rows run along Z).
   int MaterialIndex(int row, int column, int rows, int columns) const;

@@ -38,19 +38,17 @@ std::size_t Colliders(const SceneObject& o) {
   return found.size();
 }
 
+std::size_t Renderers(const SceneObject& o) {
+  return o.GetComponentsInChildren<MeshRenderer>(true).size();
+}
+
 constexpr const char* kTwoColours = R"("materials": ["Materials/Transport/Accent", "Materials/Transport/Glass"])";
 
 // The pattern as a picture: one character per tile, rows along Z from the
 // start, 'a' for the first material and 'b' for the second.
-std::string Picture(SceneObject& ground) {
-  const Transform& tiles = *ground.transform().Find("Tiles");
-  const Material* first = ground.GetComponent<Floor>()->materials.front().get();
+std::string Picture(const Floor& floor) {
   std::map<float, std::map<float, char>> rows;
-  for (const auto& tile : tiles.sceneObject().children()) {
-    const auto* r = tile->GetComponent<MeshRenderer>();
-    const Vec3 p = tile->transform().localPosition();
-    rows[p.z][p.x] = r->sharedMaterial() == first ? 'a' : 'b';
-  }
+  for (const Floor::Tile& tile : floor.LayOut()) rows[tile.center.z][tile.center.x] = static_cast<char>('a' + tile.material);
   std::string out;
   for (auto& [z, row] : rows) {
     for (auto& [x, c] : row) out += c;
@@ -79,32 +77,39 @@ TEST(Floor, LaysTilesInItsPattern) {
     ASSERT_TRUE(floor);
     SceneObject& stage = *Instantiate(*floor);
     SceneObject& ground = stage.transform().Find("Ground")->sceneObject();
-    EXPECT_EQ(Picture(ground), c.picture);
+    EXPECT_EQ(Picture(*ground.GetComponent<Floor>()), c.picture);
   }
 }
 
-TEST(Floor, TilesShareOneMeshAndCoverTheSizeWithCutEdgeTiles) {
+TEST(Floor, TilesCoverTheSizeWithCutEdgeTilesInOneMeshWithASubmeshPerColour) {
   platform::testing::World world;
   auto floor = FloorTemplate(std::string(R"("size": [5, 4], "tileSize": 2, "gap": 0, "thickness": 0.5, )") + kTwoColours);
   ASSERT_TRUE(floor);
   SceneObject& ground = Instantiate(*floor)->transform().Find("Ground")->sceneObject();
-  const auto& tiles = ground.transform().Find("Tiles")->sceneObject().children();
+  const std::vector<Floor::Tile> tiles = ground.GetComponent<Floor>()->LayOut();
   ASSERT_EQ(tiles.size(), 6u);  // three columns (2 + 2 + 1) by two rows
-  float area = 0.0f, minX = 1e9f, maxX = -1e9f;
-  const Mesh* mesh = tiles.front()->GetComponent<MeshRenderer>()->mesh();
-  for (const auto& tile : tiles) {
-    EXPECT_EQ(tile->GetComponent<MeshRenderer>()->mesh(), mesh);
-    EXPECT_EQ(tile->layer(), layers::kFloor);
-    const Transform& t = tile->transform();
-    area += t.localScale().x * t.localScale().z;
-    minX = std::min(minX, t.localPosition().x - t.localScale().x / 2);
-    maxX = std::max(maxX, t.localPosition().x + t.localScale().x / 2);
-    EXPECT_FLOAT_EQ(t.localPosition().y + t.localScale().y / 2, 0.0f);  // top faces at the surface
+  float area = 0.0f;
+  for (const Floor::Tile& t : tiles) {
+    area += t.size.x * t.size.z;
+    EXPECT_FLOAT_EQ(t.center.y + t.size.y / 2, 0.0f);  // top faces at the surface
   }
-  EXPECT_NE(mesh, nullptr);
   EXPECT_FLOAT_EQ(area, 20.0f);
-  EXPECT_FLOAT_EQ(minX, -2.5f);
-  EXPECT_FLOAT_EQ(maxX, 2.5f);
+
+  // Built: one renderer on the floor layer, one submesh per material, the
+  // checker's three tiles of each colour in each, spanning the whole size.
+  SceneObject& built = ground.transform().Find("Tiles")->sceneObject();
+  EXPECT_EQ(built.layer(), layers::kFloor);
+  EXPECT_TRUE(built.children().empty());
+  const auto* renderer = built.GetComponent<MeshRenderer>();
+  ASSERT_TRUE(renderer && renderer->mesh());
+  const Mesh& mesh = *renderer->mesh();
+  ASSERT_EQ(mesh.subMeshCount(), 2);
+  EXPECT_EQ(mesh.GetSubMesh(0).indexCount, mesh.GetSubMesh(1).indexCount);
+  EXPECT_EQ(mesh.indices.size() % 6, 0u);
+  EXPECT_NEAR(mesh.bounds().min().x, -2.5f, 1e-4f);
+  EXPECT_NEAR(mesh.bounds().max().x, 2.5f, 1e-4f);
+  EXPECT_NEAR(mesh.bounds().max().y, 0.0f, 1e-4f);
+  EXPECT_NEAR(mesh.bounds().min().y, -0.5f, 1e-4f);
 }
 
 TEST(Floor, OneSurfaceColliderThatGroundRaysFind) {
@@ -140,7 +145,7 @@ TEST(Floor, LiveCloneKeepsOneSetOfTilesAndOneCollider) {
   SceneObject& copy = *copied;
   SceneObject& ground = copy.transform().Find("Ground")->sceneObject();
   EXPECT_EQ(ground.children().size(), 1u);
-  EXPECT_EQ(ground.transform().Find("Tiles")->sceneObject().children().size(), 4u);
+  EXPECT_EQ(Renderers(ground), 1u);
   EXPECT_EQ(Colliders(ground), 1u);
 }
 
