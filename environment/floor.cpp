@@ -138,10 +138,11 @@ void Floor::BuildTiles() {
     for (const Tile& tile : tiles) {
       if (tile.material != colour) continue;
       const auto base = static_cast<std::uint32_t>(merged->vertices.size());
-      const Vec3 inverseScale = 1.0f / tile.size;
       for (std::size_t v = 0; v < perTile; ++v) {
         merged->vertices.push_back(tile.center + tileMesh->vertices[v] * tile.size);
-        const Vec3 n = v < tileMesh->normals.size() ? tileMesh->normals[v] * inverseScale : Vec3(0, 1, 0);
+        // Normals scaled as the mesh shader scales a scaled object's, so the
+        // tiles' bevels shade as they would on tiles of their own.
+        const Vec3 n = v < tileMesh->normals.size() ? tileMesh->normals[v] * tile.size : Vec3(0, 1, 0);
         merged->normals.push_back(glm::normalize(n));
         merged->uv.push_back(v < tileMesh->uv.size() ? tileMesh->uv[v] : Vec2(0.0f));
       }
