@@ -98,6 +98,7 @@ struct State {
   std::vector<InterfaceVertex> pendingVertices;
   std::vector<DrawItem> pendingItems;
   std::vector<Entry> entries;
+  std::vector<std::uint32_t> dynamicEntries;  // particle and trail entries
   std::vector<DynamicCandidate> dynamics;
   std::vector<Mat4> skinScratch;
   std::vector<Camera*> cameras;
@@ -342,11 +343,13 @@ void BuildView(FrameData& f, Camera& camera, std::size_t index, RenderStats& sta
   }
   std::vector<Candidate>& list = kept.candidates;
   s.dynamics.clear();
-  for (std::uint32_t i = 0; i < s.entries.size(); ++i) {
+  // With the meshes' outcome kept, only particles and trails are culled.
+  const std::size_t walked = reuse ? s.dynamicEntries.size() : s.entries.size();
+  for (std::size_t n = 0; n < walked; ++n) {
+    const auto i = reuse ? s.dynamicEntries[n] : static_cast<std::uint32_t>(n);
     const Entry& e = s.entries[i];
     const auto kind = e.renderer->kind();
     const bool isMesh = kind == RenderComponent::Kind::Mesh || kind == RenderComponent::Kind::SkinnedMesh;
-    if (isMesh && reuse) continue;  // counted below from what was kept
     if (!camera.cullingMask.Contains(e.layer)) continue;
     if (!frustum.Intersects(e.bounds)) {
       if (isMesh) ++kept.culled;
@@ -445,9 +448,12 @@ void BuildFrame() {
   f.sky = RenderSettings::skybox ? RenderSettings::skybox.get() : &DefaultSky();
 
   s.entries.clear();
+  s.dynamicEntries.clear();
   s.sceneKey.clear();
   for (RenderComponent* r : RenderComponent::Enabled()) {
     r->SetVisible(false);
+    if (r->kind() == RenderComponent::Kind::Particles || r->kind() == RenderComponent::Kind::Trail)
+      s.dynamicEntries.push_back(static_cast<std::uint32_t>(s.entries.size()));
     s.entries.push_back({r, r->worldBounds(), r->sceneObject().layer()});
     AppendKey(s.sceneKey, s.entries.back());
   }
