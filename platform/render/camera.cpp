@@ -34,9 +34,14 @@ Camera* Camera::main() {
 }
 
 std::vector<Camera*> Camera::allCameras() {
-  std::vector<Camera*> out = Enabled();
-  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::vector<Camera*> out;
+  AllCameras(out);
   return out;
+}
+
+void Camera::AllCameras(std::vector<Camera*>& out) {
+  out.assign(Enabled().begin(), Enabled().end());
+  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 }
 
 Vec4 Camera::pixelRect() const {

@@ -46,6 +46,8 @@ class Camera final : public Component {
   static Camera* main();
   /// Active, enabled cameras in drawing order.
   static std::vector<Camera*> allCameras();
+  /// allCameras() into `out`, reusing its memory (the renderer, every frame).
+  static void AllCameras(std::vector<Camera*>& out);
   /// Active, enabled cameras in creation order (kept on enable and disable).
   static const std::vector<Camera*>& Enabled();
 

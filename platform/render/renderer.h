@@ -15,8 +15,10 @@
 // The frame-loop hook and a reset hook (interface quads, stats, RenderSettings)
 // are added on first use. Interface code submits quads each frame before the
 // render phase runs (its own Render hook with order < 0, or earlier phases).
-// Does not: render on another thread, or keep anything between frames but
-// the backend's copies of meshes and textures.
+// Between frames it keeps each camera's (and the shadow pass's) culled and
+// sorted mesh list, reused while no renderer moved, joined, left or changed
+// mesh, material or shadow switch and the camera did not move.
+// Does not: render on another thread.
 #pragma once
 
 #include <memory>

@@ -72,6 +72,7 @@ struct PieceKey {
 struct KeptList {
   UiDrawList list;
   std::vector<PieceKey> keys;
+  std::vector<std::uint32_t> firsts;  // each piece's first vertex in `list`
   bool made = false;
   bool seen = false;
 };
@@ -100,23 +101,33 @@ void KeysOf(const std::vector<Piece>& pieces, std::vector<PieceKey>& out) {
                    p.batch.texture.get(), p.batch.clipped, p.batch.clipped ? p.batch.clip : UiRect{}});
 }
 
-// The pieces' triangles in screen pixels, batched by texture and clip. With
-// `previous` (the list last made for these keys, `previousKeys`), a piece
-// whose key is unchanged at the same place copies its vertices from there.
+// The pieces' triangles in screen pixels, batched by texture and clip, and
+// where each piece's vertices start (`firsts`). With `previous` (the list
+// last made for `previousKeys`, its pieces starting at `previousFirsts`), a
+// piece whose key is unchanged at the same place copies its vertices from
+// there, whatever changed before it.
+struct Earlier {
+  const UiDrawList* list;
+  const std::vector<PieceKey>* keys;
+  const std::vector<std::uint32_t>* firsts;
+};
+
 void Emit(const UiCamera* camera, const std::vector<Piece>& pieces, UiDrawList& out,
-          const std::vector<PieceKey>* keys = nullptr, const UiDrawList* previous = nullptr,
-          const std::vector<PieceKey>* previousKeys = nullptr) {
+          std::vector<std::uint32_t>* firsts = nullptr, const std::vector<PieceKey>* keys = nullptr,
+          const Earlier* previous = nullptr) {
   out.Clear();
-  std::size_t previousVertex = 0;  // first vertex of piece i in `previous`
+  if (firsts) firsts->clear();
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const Piece& piece = pieces[i];
     const std::size_t count = piece.mesh->vertices.size();
     UiDrawBatch batch = piece.batch;
     const auto base = static_cast<std::uint32_t>(out.vertices.size());
-    const bool same = previous && i < previousKeys->size() && (*keys)[i] == (*previousKeys)[i] &&
-                      previousVertex + count <= previous->vertices.size();
+    if (firsts) firsts->push_back(base);
+    // An equal key means the same graphic and mesh build, so the same vertex count.
+    const bool same = previous && i < previous->keys->size() && (*keys)[i] == (*previous->keys)[i] &&
+                      (*previous->firsts)[i] + count <= previous->list->vertices.size();
     if (same) {
-      const auto from = previous->vertices.begin() + static_cast<std::ptrdiff_t>(previousVertex);
+      const auto from = previous->list->vertices.begin() + (*previous->firsts)[i];
       out.vertices.insert(out.vertices.end(), from, from + static_cast<std::ptrdiff_t>(count));
     } else {
       const Mat4& world = piece.graphic->transform().localToWorldMatrix();
@@ -125,18 +136,11 @@ void Emit(const UiCamera* camera, const std::vector<Piece>& pieces, UiDrawList& 
         out.vertices.push_back({RectTransformUtility::WorldToScreenPoint(camera, p), v.uv, v.color});
       }
     }
-    // Where piece i + 1 starts in `previous`: past piece i's vertices there
-    // (a piece keeps its vertex count while its key holds; else stop reusing).
-    if (previous) {
-      if (same || (i < previousKeys->size() && (*keys)[i].meshBuilds == (*previousKeys)[i].meshBuilds &&
-                   (*keys)[i].graphic == (*previousKeys)[i].graphic))
-        previousVertex += count;
-      else
-        previous = nullptr;
-    }
     batch.firstIndex = static_cast<std::uint32_t>(out.indices.size());
-    for (std::uint32_t i : piece.mesh->indices) out.indices.push_back(base + i);
     batch.indexCount = static_cast<std::uint32_t>(piece.mesh->indices.size());
+    out.indices.resize(out.indices.size() + batch.indexCount);
+    std::uint32_t* index = out.indices.data() + batch.firstIndex;
+    for (std::uint32_t k : piece.mesh->indices) *index++ = base + k;
     // Consecutive elements with the same texture and clip share a batch.
     if (!out.batches.empty()) {
       UiDrawBatch& last = out.batches.back();
@@ -154,6 +158,7 @@ struct DrawState {
   std::vector<Graphic*> graphics;
   std::vector<Piece> pieces;
   std::vector<PieceKey> keys;
+  std::vector<std::uint32_t> firsts;
   UiDrawList list;
   std::unordered_map<ObjectId, KeptList> kept;  // by canvas
 };
@@ -188,10 +193,12 @@ void UiRenderer::Render(UiPainter& painter) {
       Emit(camera, d.pieces, kept.list);
       kept.made = false;  // not a list to take overlay vertices from
     } else if (d.keys != kept.keys || !kept.made) {
-      Emit(nullptr, d.pieces, d.list, &d.keys, kept.made ? &kept.list : nullptr, &kept.keys);
+      const Earlier earlier{&kept.list, &kept.keys, &kept.firsts};
+      Emit(nullptr, d.pieces, d.list, &d.firsts, &d.keys, kept.made ? &earlier : nullptr);
       kept.made = true;
       std::swap(kept.list, d.list);
       kept.keys.swap(d.keys);
+      kept.firsts.swap(d.firsts);
       d.list.Clear();  // holds no texture past its frame
     }
     d.pieces.clear();

@@ -194,8 +194,12 @@ void VectorCanvas::Fill(const VectorPath& path, const Color& bottom, const Color
 std::shared_ptr<UiTexture> VectorCanvas::ToTexture() const {
   auto texture = std::make_shared<UiTexture>(width_, height_);
   auto& out = texture->pixels();
-  for (std::size_t i = 0; i < pixels_.size(); ++i)
-    out[i] = static_cast<std::uint8_t>(std::lround(std::clamp(pixels_[i], 0.0f, 1.0f) * 255.0f));
+  for (std::size_t i = 0; i < pixels_.size(); ++i) {
+    // Halves round up, as lround would for these non-negative values, without a library call.
+    const float x = std::clamp(pixels_[i], 0.0f, 1.0f) * 255.0f;
+    const int whole = static_cast<int>(x);
+    out[i] = static_cast<std::uint8_t>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+  }
   // Fully transparent pixels take their neighbours' colour so filtering at
   // the shape's edge does not pull in black.
   for (int y = 0; y < height_; ++y)

@@ -174,5 +174,61 @@ TEST_F(DrawTest, InterfaceRunsJoinOnlyWithTheSameClipAndLastOneFrame) {
   EXPECT_TRUE(Renderer::lastFrame().interfaceVertices.empty());
 }
 
+// Culling and sorting are kept between frames; each change they depend on
+// must show in the next frame.
+TEST_F(DrawTest, KeptCullingFollowsWhatChanged) {
+  MeshRenderer& box = Box({0, 0, 10}, red);
+  MeshRenderer& other = Box({1, 0, 10}, red);
+  SceneObject& sun = world.Create("Sun");
+  sun.transform().SetEulerAngles({60, 0, 0});
+  sun.AddComponent<Light>();
+  auto frame = [&] {
+    world.Frame();
+    world.Frame();  // the second frame is the one that reuses what was kept
+    return Renderer::lastFrame();
+  };
+  FrameData f = frame();
+  EXPECT_TRUE(box.isVisible());
+  EXPECT_EQ(f.views[0].items.size(), 1u);
+  EXPECT_EQ(f.views[0].items[0].count, 2u);
+  EXPECT_EQ(f.shadow.casters.size(), 1u);
+  EXPECT_EQ(f.shadow.casters[0].count, 2u);
+
+  box.transform().SetPosition({0, 0, -10});
+  f = frame();
+  EXPECT_FALSE(box.isVisible()) << "culled by its new bounds";
+  EXPECT_EQ(Renderer::stats().culledRenderers, 1);
+  EXPECT_EQ(f.views[0].items[0].count, 1u);
+
+  box.transform().SetPosition({0, 0, 10});
+  other.SetEnabled(false);
+  f = frame();
+  EXPECT_TRUE(box.isVisible());
+  EXPECT_EQ(f.shadow.casters[0].count, 1u);
+  other.SetEnabled(true);
+  f = frame();
+  EXPECT_EQ(f.shadow.casters[0].count, 2u) << "an enabled renderer casts again";
+
+  other.castShadows = false;
+  f = frame();
+  EXPECT_EQ(f.shadow.casters[0].count, 1u);
+
+  // A queue change on the same material moves its renderer behind the opaque ones.
+  auto glass = std::make_shared<Material>("Standard");
+  other.SetSharedMaterial(glass);
+  f = frame();
+  ASSERT_EQ(f.views[0].items.size(), 2u);
+  EXPECT_EQ(f.views[0].items[0].material, red.get());
+  red->SetRenderQueue(static_cast<int>(RenderQueue::Transparent));
+  f = frame();
+  ASSERT_EQ(f.views[0].items.size(), 2u);
+  EXPECT_EQ(f.views[0].items[1].material, red.get()) << "blended items draw last";
+
+  camera->transform().SetEulerAngles({0, 180, 0});
+  f = frame();
+  EXPECT_FALSE(box.isVisible()) << "a turned camera culls afresh";
+  EXPECT_TRUE(f.views[0].items.empty());
+}
+
 }  // namespace
 }  // namespace platform

@@ -158,5 +158,35 @@ TEST(UiCaches, PaintedFramesFollowEveryChange) {
   Renderer::UseNullBackend();
 }
 
+// A label in front that grows or shrinks shifts every later element's
+// vertices; the kept ones must be taken from where they were, not counted on.
+TEST(UiCaches, PaintedFramesAfterALabelThatChangedLength) {
+  Renderer::UseNullBackend({540, 960});
+  UiWorld ui;
+  UseRenderUiPainter();
+  Canvas& canvas = ui.MakeCanvas();
+  auto& label = ui.Element(canvas, "Coins", {300, 100}, {0, 300}).sceneObject().AddComponent<Text>();
+  label.SetText("1");
+  ui.ImageElement(canvas, "Still", {100, 100}, {-200, 0});
+  Image& moving = ui.ImageElement(canvas, "Moving", {100, 100});
+  auto tail = [&] {  // the two images' vertices, after the label's
+    ui.world.Frame();
+    const auto& v = Renderer::lastFrame().interfaceVertices;
+    return std::vector<InterfaceVertex>(v.end() - 12, v.end());
+  };
+  const auto first = tail();
+  for (const char* text : {"1234", "12", "12"}) {
+    label.SetText(text);
+    moving.rectTransform().SetAnchoredPosition({moving.rectTransform().anchoredPosition().x + 100, 0});
+    const float movedBy = moving.rectTransform().anchoredPosition().x * 0.5f;
+    const auto now = tail();
+    for (std::size_t i = 0; i < 6; ++i) {
+      EXPECT_EQ(now[i].position, first[i].position) << text;
+      EXPECT_FLOAT_EQ(now[6 + i].position.x - first[6 + i].position.x, movedBy) << text;
+    }
+  }
+  Renderer::UseNullBackend();
+}
+
 }  // namespace
 }  // namespace platform::testing
