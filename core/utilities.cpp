@@ -87,9 +87,3 @@ void Utilities::AllignRectToWorldPoint(RectTransform& element, const Vec3& world
   element.transform().SetLocalPosition({local.x, local.y, 0.0f});
 }
 
-bool Utilities::IsLeaving(const platform::Component& component) {
-  if (component.IsBeingDestroyed()) return true;
-  for (const platform::Transform* t = &component.transform(); t; t = t->parent())
-    if (t->sceneObject().IsBeingDestroyed()) return true;
-  return false;
-}

@@ -53,10 +53,6 @@ class Utilities {
   /// Seconds since 1970-01-01 00:00:00 UTC, with fraction.
   static double GetTimestamp();
 
-  /// True when the component, its object or an ancestor of it is to be
-  /// destroyed at the end of this frame: it is still in the scene, but
-  /// already on its way out.
-  static bool IsLeaving(const platform::Component& component);
   /// The text form of a timestamp that SecondsPassedFromTimestamp reads back.
   static std::string FormatTimestamp(double timestamp);
   /// Now minus the timestamp in `text` (negative for a time in the future).

@@ -59,7 +59,7 @@ std::string_view LocationName(LocationType location) {
 template <typename T>
 std::vector<T*> LivingInScene() {
   std::vector<T*> found = SceneManager::FindAll<T>();
-  std::erase_if(found, [](T* t) { return Utilities::IsLeaving(*t); });
+  std::erase_if(found, [](T* t) { return t->IsBeingDestroyed(); });
   return found;
 }
 

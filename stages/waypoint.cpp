@@ -27,7 +27,7 @@ void Waypoint::AssignClosestEnemies() {
     if (collider->sceneObject().layer() != Enemy::kRootLayer) continue;
     Enemy* enemy = collider->GetComponentInParent<Enemy>();
     // An enemy being replaced is still in the world until the frame ends.
-    if (!enemy || enemy->dead || Utilities::IsLeaving(*enemy)) continue;
+    if (!enemy || enemy->dead || enemy->IsBeingDestroyed()) continue;
     enemiesList.emplace_back(collider);
     Ref<SceneObject> self(sceneObject());
     if (std::find(enemy->waypoints.begin(), enemy->waypoints.end(), self) == enemy->waypoints.end())

@@ -9,6 +9,8 @@ Component::~Component() = default;
 
 Transform& Component::transform() const { return owner_->transform(); }
 
+bool Component::IsBeingDestroyed() const { return destroyRequested_ || (owner_ && owner_->IsBeingDestroyed()); }
+
 bool Component::isActiveAndEnabled() const {
   return enabled_ && owner_ && owner_->activeInHierarchy() && !destroyed_;
 }

@@ -49,8 +49,9 @@ class Component : public Object {
   void SetEnabled(bool enabled);
   /// Owner active in the hierarchy and this component enabled.
   bool isActiveAndEnabled() const;
-  /// True once Destroy has been asked for this component or its object.
-  bool IsBeingDestroyed() const { return destroyRequested_; }
+  /// True once Destroy has been asked for this component, its object or an
+  /// ancestor of it (the component is still there until the frame ends).
+  bool IsBeingDestroyed() const;
 
   // Queries on the owner (see SceneObject for the full set).
   template <typename T>

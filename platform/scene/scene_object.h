@@ -55,7 +55,11 @@ class SceneObject final : public Object {
   const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
 
   /// True once Destroy has been asked for this object or an ancestor.
-  bool IsBeingDestroyed() const { return destroyRequested_; }
+  bool IsBeingDestroyed() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+      if (o->destroyRequested_) return true;
+    return false;
+  }
 
   // --- components ---------------------------------------------------------
   template <typename T, typename... Args>
