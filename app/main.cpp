@@ -104,7 +104,8 @@ bool ScreenshotDue(const Options& options) {
 int RunHeadless(const Options& options, Run& run) {
   auto clock = std::make_shared<ManualClock>();
   Time::SetClock(clock);
-  const bool drawing = !options.screenshot.empty() || (run.hasScript && run.script.Uses("screenshot"));
+  const bool scriptPictures = run.hasScript && run.script.Uses("screenshot");
+  const bool drawing = !options.screenshot.empty() || scriptPictures;
   if (drawing) {
     std::string error;
     if (!Renderer::UseOffscreenGL(kScreen, &error)) {
@@ -121,8 +122,7 @@ int RunHeadless(const Options& options, Run& run) {
   // A screenshot at a given time needs only its own frame drawn; a script's
   // pictures may come at any frame, and the start screen's first full frame
   // (the default) is known only once it is shown, a fraction of a second in.
-  const bool drawOnlyCapture = !options.screenshot.empty() && options.screenshotAt &&
-                               !(run.hasScript && run.script.Uses("screenshot"));
+  const bool drawOnlyCapture = !options.screenshot.empty() && options.screenshotAt && !scriptPictures;
   for (;;) {
     const int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
     const float dt = 1.0f / static_cast<float>(fps);
@@ -225,11 +225,12 @@ int main(int argc, char** argv) {
     // An inspection: the file is read, never repaired, moved or created.
     PrefStore store;
     const auto damage = store.OpenReadOnly(dataDir);
-    std::printf("%s\n", PrintableJson(store.DumpJson(), 2).c_str());
+    const auto stored = store.DumpJson();
+    std::printf("%s\n", PrintableJson(stored, 2).c_str());
     if (damage) {
       log::Error("The preference store \"{}\" is damaged ({}); listed the {} keys that could be read",
                  (std::filesystem::path(dataDir) / PrefStore::kFileName).string(), *damage,
-                 store.DumpJson().size());
+                 stored.size());
       return 1;
     }
     return 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "characters/enemy.h"
-#include "core/utilities.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/scene_object.h"
