@@ -137,16 +137,10 @@ void Floor::BuildTiles() {
     const auto start = static_cast<std::uint32_t>(merged->indices.size());
     for (const Tile& tile : tiles) {
       if (tile.material != colour) continue;
-      const auto base = static_cast<std::uint32_t>(merged->vertices.size());
-      for (std::size_t v = 0; v < perTile; ++v) {
-        merged->vertices.push_back(tile.center + tileMesh->vertices[v] * tile.size);
-        // Normals scaled as the mesh shader scales a scaled object's, so the
-        // tiles' bevels shade as they would on tiles of their own.
-        const Vec3 n = v < tileMesh->normals.size() ? tileMesh->normals[v] * tile.size : Vec3(0, 1, 0);
-        merged->normals.push_back(glm::normalize(n));
-        merged->uv.push_back(v < tileMesh->uv.size() ? tileMesh->uv[v] : Vec2(0.0f));
-      }
-      for (std::uint32_t index : tileMesh->indices) merged->indices.push_back(base + index);
+      // Normals scaled as the mesh shader scales a scaled object's, so the
+      // tiles' bevels shade as they would on tiles of their own.
+      const Mat3 scale = glm::scale(Mat4(1.0f), tile.size);
+      merged->AppendGeometry(*tileMesh, glm::translate(Mat4(1.0f), tile.center) * Mat4(scale), scale);
     }
     merged->subMeshes.push_back({start, static_cast<std::uint32_t>(merged->indices.size()) - start});
   }

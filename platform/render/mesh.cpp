@@ -62,10 +62,8 @@ SubMesh Mesh::GetSubMesh(int index) const {
   return subMeshes[static_cast<std::size_t>(index)];
 }
 
-void Mesh::AppendSubMesh(const Mesh& other, const Mat4& transform) {
-  if (subMeshes.empty() && !indices.empty()) subMeshes.push_back({0, static_cast<std::uint32_t>(indices.size())});
+void Mesh::AppendGeometry(const Mesh& other, const Mat4& transform, const Mat3& normalMatrix) {
   const auto base = static_cast<std::uint32_t>(vertices.size());
-  const Mat3 normalMatrix = glm::transpose(glm::inverse(Mat3(transform)));
   normals.resize(vertices.size(), kVec3Up);
   uv.resize(vertices.size(), Vec2(0.0f));
   const bool hadColors = !colors.empty() || !other.colors.empty();
@@ -76,8 +74,13 @@ void Mesh::AppendSubMesh(const Mesh& other, const Mat4& transform) {
     uv.push_back(i < other.uv.size() ? other.uv[i] : Vec2(0.0f));
     if (hadColors) colors.push_back(i < other.colors.size() ? other.colors[i] : Color(1.0f));
   }
-  const auto start = static_cast<std::uint32_t>(indices.size());
   for (std::uint32_t index : other.indices) indices.push_back(base + index);
+}
+
+void Mesh::AppendSubMesh(const Mesh& other, const Mat4& transform) {
+  if (subMeshes.empty() && !indices.empty()) subMeshes.push_back({0, static_cast<std::uint32_t>(indices.size())});
+  const auto start = static_cast<std::uint32_t>(indices.size());
+  AppendGeometry(other, transform, glm::transpose(glm::inverse(Mat3(transform))));
   subMeshes.push_back({start, static_cast<std::uint32_t>(other.indices.size())});
   RecalculateBounds();
   MarkChanged();

@@ -70,6 +70,10 @@ class Mesh : public GpuResource {
 
   /// Appends `other` as a new submesh, its vertices moved by `transform`.
   void AppendSubMesh(const Mesh& other, const Mat4& transform = Mat4(1.0f));
+  /// Appends `other`'s vertices moved by `transform` (normals by
+  /// `normalMatrix`, then normalised) and its triangles to the last submesh;
+  /// the caller sets submeshes, bounds and MarkChanged.
+  void AppendGeometry(const Mesh& other, const Mat4& transform, const Mat3& normalMatrix);
 
  private:
   Bounds bounds_;
