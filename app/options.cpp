@@ -129,6 +129,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     error = "--seconds and --frames cannot be used together";
     return std::nullopt;
   }
+  if ((!o.screenshot.empty() || o.screenshotAt) && !o.headless) {
+    error = "--screenshot and --at draw off-screen: use them with --headless";
+    return std::nullopt;
+  }
   return o;
 }
 
@@ -151,7 +155,8 @@ std::string HelpText() {
       "  --script FILE       run the commands in FILE (see below)\n"
       "  --ads POLICY        advertisement behaviour: fill (default), nofill,\n"
       "                      fail-display, slow, never-init\n"
-      "  --screenshot FILE   write a PNG of the frame at --at S seconds, then quit\n"
+      "  --screenshot FILE   with --headless: write a PNG of the frame at --at S\n"
+      "                      seconds, then quit\n"
       "  --at S              when to take the --screenshot (default: once the start\n"
       "                      screen is fully shown)\n"
       "  --log FILE          also append the log to FILE\n"

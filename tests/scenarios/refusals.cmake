@@ -43,6 +43,7 @@ foreach(value nan inf -inf infinity -1 1e39 5s)
   refused("--at takes a finite number of seconds" --headless --screenshot ${scripts}/shot.png --at ${value})
 endforeach()
 refused("--frames takes a whole number" --headless --frames -3)
+refused("--screenshot and --at draw off-screen: use them with --headless" --screenshot ${scripts}/shot.png)
 
 foreach(line "wait nan" "wait inf" "wait -0.5" "expect-log ready within nan" "expect-log ready within inf")
   refused_line(":2: .*finite number of seconds" "${line}")
