@@ -12,7 +12,10 @@
 #include "environment/arrows.h"
 #include "environment/floor.h"
 #include "environment/start_cursor_target.h"
+#include "fighter/fighter.h"
 #include "fighter/follow.h"
+#include "fighter/shell.h"
+#include "platform/animation/animator.h"
 #include "platform/assets/component_registry.h"
 #include "platform/components/engine_components.h"
 #include "platform/engine/state_report.h"
@@ -43,6 +46,8 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<UILeaguesProgress>("UILeaguesProgress");
   ComponentRegistry::Register<AudioHandler>("AudioHandler");
   ComponentRegistry::Register<Follow>("Follow");
+  ComponentRegistry::Register<Fighter>("Fighter");
+  ComponentRegistry::Register<Shell>("Shell");
   ComponentRegistry::Register<Player>("Player");
   ComponentRegistry::Register<StartCursorTarget>("StartCursorTarget");
   ComponentRegistry::Register<Arrows>("Arrows");

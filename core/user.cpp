@@ -7,6 +7,7 @@
 #include "core/persistent_keys.h"
 #include "core/user_input.h"
 #include "core/utilities.h"
+#include "fighter/fighter.h"
 #include "platform/haptics/haptics.h"
 #include "platform/log/log.h"
 #include "platform/math/functions.h"
@@ -31,6 +32,8 @@ void User::Reflect(FieldVisitor& v) {
   Field(v, "UIManager", UIManager);
   Field(v, "stageManager", stageManager);
   Field(v, "userInput", userInput);
+  Field(v, "fighter", fighter);
+  Field(v, "player", player);
 }
 
 const Settings& User::tuning() const {

@@ -24,6 +24,8 @@
 class UIManager;
 class StageManager;
 class UserInput;
+class Fighter;
+class Player;
 
 class User : public platform::Component, public ICurrency {
  public:
@@ -32,6 +34,9 @@ class User : public platform::Component, public ICurrency {
   platform::Ref<::UIManager> UIManager;
   platform::Ref<StageManager> stageManager;
   platform::Ref<UserInput> userInput;
+  platform::Ref<::Fighter> fighter;
+  /// The Fighter seen as a Player: what enemies, drones and hostages measure against.
+  platform::Ref<::Player> player;
 
   // State of this scene load; the persisted ones are loaded in InitGame.
   bool gameIsRunning = false;

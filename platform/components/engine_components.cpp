@@ -1,5 +1,6 @@
 #include "platform/components/engine_components.h"
 
+#include "platform/animation/animation_components.h"
 #include "platform/assets/resources.h"
 #include "platform/audio/audio_components.h"
 #include "platform/physics/mesh_collider.h"
@@ -25,6 +26,7 @@ void RegisterEngineComponents() {
   RegisterRenderComponents();
   RegisterAudioComponents();
   RegisterUiComponents();
+  RegisterAnimationComponents();
   Resources::RegisterLoader<CollisionMesh>("collision mesh", "", LoadCollisionMesh);
 }
 

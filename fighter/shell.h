@@ -1,0 +1,64 @@
+// Shell: the knife, the Fighter's standard projectile.
+//
+// A straight throw gives it one impulse towards the tapped point and lets
+// physics fly it, with a 7-second self-destruction on real time; a calculated
+// throw moves it along a curved path that ends on an enemy's face (whose
+// position is re-read every frame) and slows the game down halfway. In flight
+// the model spins. The first contact with a layer of the hit mask spends the
+// knife: it may stick into what it struck, may start the check that nails an
+// enemy to a wall behind it, and hands itself to the struck object's damage
+// handler, which decides what the hit does.
+// Does not: choose where to throw (the Fighter does), or damage anything by
+// itself.
+#pragma once
+
+#include "fighter/shell_contracts.h"
+#include "platform/math/types.h"
+#include "platform/scene/component.h"
+#include "platform/scene/ref.h"
+#include "platform/scene/reflect.h"
+#include "platform/tween/tween.h"
+
+namespace platform {
+class HingeJoint;
+class ParticleSystem;
+class Rigidbody;
+class SceneObject;
+class Transform;
+struct Contact;
+}  // namespace platform
+class Enemy;
+
+class Shell : public platform::Component, public IShell {
+ public:
+  // Parts of the knife template (tuning values).
+  platform::Ref<platform::SceneObject> trail;
+  platform::Ref<platform::SceneObject> model;
+  platform::Ref<platform::Transform> rotateAxis;
+  platform::Ref<platform::Rigidbody> rg;
+
+  // State.
+  platform::Ref<platform::ParticleSystem> magicFire;
+  bool isCollision = false;
+  /// Straight throw: unit direction. Calculated throw: the raw offset to the
+  /// face, so the push a struck enemy receives grows with the distance.
+  platform::Vec3 knifeDirection{0.0f};
+  platform::TweenHandle calculatedPathTween;
+  platform::TweenHandle deathTween;
+  platform::Ref<Enemy> enemy;
+  platform::Ref<platform::Rigidbody> hitPart;
+  bool checkWall = false;
+
+  std::string_view TypeName() const override { return "Shell"; }
+  void Reflect(platform::FieldVisitor& v) override;
+
+  void LaunchShell(platform::Vec3 positionToWorld) override;
+  void CalculatedLaunch(Enemy& targetEnemy);
+  void EnableMagicFire();
+  void Hit(platform::SceneObject& target) override;
+  void Pierce(platform::Transform& target);
+  bool DetectedHitWall() const;
+  void CheckCollisionWall();
+  void RotateKnife();
+  void EnableAutoDestroy();
+};
