@@ -22,3 +22,4 @@ bool Shell::DetectedHitWall() const { return false; }
 void Shell::CheckCollisionWall() {}
 void Shell::RotateKnife() {}
 void Shell::EnableAutoDestroy() {}
+int Shell::InFlightCount() { return 0; }

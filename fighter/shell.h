@@ -61,4 +61,7 @@ class Shell : public platform::Component, public IShell {
   void CheckCollisionWall();
   void RotateKnife();
   void EnableAutoDestroy();
+
+  /// Knives launched and not yet spent (the `state` report's knivesInFlight).
+  static int InFlightCount();
 };
