@@ -86,6 +86,9 @@ void Enemy::TakeHitBuster(Transform&, SceneObject& shellObj, IShell&) {
 
 void Enemy::TakeDamage(float damage, bool oneShot, bool isFail) {
   StopAllRoutines();
+  // Held in place until the first blow; from then on physics moves it.
+  for (const Ref<Rigidbody>& segment : rgSegments)
+    if (segment) segment->SetKinematic(false);
   HP = oneShot ? 0.0f : HP - damage;
   if (dead) return;
   if (HP > 0.0f) {
@@ -110,6 +113,7 @@ void Enemy::Dead() {
     Rigidbody* body = segment.Get();
     if (!body) continue;
     if (floats) body->SetUseGravity(false);
+    body->SetKinematic(false);
     body->SetConstraints(kConstraintsNone);
     body->AddTorque(glm::cross(kVec3Up, back) * kFallTurn, ForceMode::VelocityChange);
   }

@@ -9,8 +9,8 @@
 // waypoints' lists, the level counts the kill and drops it from its list of
 // living enemies, and its body falls over backwards.
 // An enemy template carries on its root the Enemy, its AI, one rigid body
-// (rotation frozen while it stands) and a trigger collider on layer 26, the
-// one the waypoints list; the body parts carry solid colliders on layers 19
+// (kinematic until the first blow frees it, rotation frozen while it stands)
+// and a trigger collider on layer 26, the one the waypoints list; the body parts carry solid colliders on layers 19
 // (head), 18 (torso) and 20 (limbs) that belong to that body.
 // Does not (yet): chase, attack, fall as a ragdoll, get up, or react to
 // booster projectiles; that behaviour comes with the enemy's own work.

@@ -221,6 +221,9 @@ void Shell::Pierce(Transform& target) {
     body->SetKinematic(true);
     Destroy(body);
   }
+  // Spent: a collider left on would shove what the knife is stuck in and
+  // then join that body's shape.
+  if (Collider* collider = GetComponent<Collider>()) collider->SetEnabled(false);
   rg.Reset();
   if (model) {
     model->transform().SetLocalPosition(Vec3(0.0f));

@@ -35,7 +35,8 @@ struct EnemyStage {
               {"transform", {{"localPosition", {-1.5, 0, 2}}, {"localRotation", {0, 180, 0}}}}};
     json b = {{"name", "B"}, {"template", "Characters/Enemy_Classic"},
               {"transform", {{"localPosition", {1.5, 0, 2}}, {"localRotation", {0, 180, 0}}}}};
-    stage.Load(StageNode({WaypointNode("Stop", 0, 0, "Enemy"), WaypointNode("End", 0, 20)}, {ground, a, b}));
+    stage.Load(StageNode({WaypointNode("Stop", 0, 0, "Enemy"), WaypointNode("Pass", 0, 10), WaypointNode("End", 0, 20, "Finish")},
+                         {ground, a, b}));
     stage.game.world.Simulate(0.3f);  // the waypoints collect, the bodies settle
     auto knifeTemplate = Resources::Load<Template>("Knives/Knife_Default");
     if (knifeTemplate) knife = Instantiate(*knifeTemplate)->GetComponent<Shell>();
@@ -96,7 +97,9 @@ TEST(Enemy, AHeadHitKillsAFreshEnemyAndAnyOtherPartCostsOnePoint) {
     // Pushed along the knife's flight, and up by the part's upward share.
     const Vec3 v = a.rg->velocity();
     EXPECT_GT(v.z, 0.0f) << c.part;
-    if (c.up > 0.0f) EXPECT_GT(v.y, 0.0f) << c.part;
+    if (c.up > 0.0f) {
+      EXPECT_GT(v.y, 0.0f) << c.part;
+    }
   }
 }
 

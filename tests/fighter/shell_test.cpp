@@ -264,13 +264,14 @@ TEST(Shell, AnAimedThrowEndsOnTheFaceWhereverItMovesAndSlowsTheGameHalfwayEvenAf
   EXPECT_TRUE(w.user->SlowmotionTween.IsActive());
 }
 
-/// An enemy whose one body (kinematic, so the test places it) carries a
-/// torso on layer 18 at (0, 1, 0), and a wall behind it along +Z.
+/// An enemy whose one body (without gravity, so the test places it) carries
+/// a torso on layer 18 at (0, 1, 0), and a wall behind it along +Z.
 struct NailScene {
   NailScene(KnifeWorld& w, Enemy::EnemyType type, float wallDistance) : w(w) {
     root = &w.world.Create("Enemy");
     body = &root->AddComponent<Rigidbody>();
     body->SetKinematic(true);
+    body->SetUseGravity(false);  // the test places it, also once a hit has freed it
     enemy = &root->AddComponent<Enemy>();
     enemy->enemyType = type;
     enemy->rgSegments = {body};
@@ -319,8 +320,10 @@ TEST(Shell, AWallWithinTwoUnitsStartsTheNailCheckWhichNailsOnlyWithinReach) {
     EXPECT_EQ(s.knife->checkWall, c.checks) << c.name;
     w.world.Simulate(0.05f);
     EXPECT_EQ(s.nailed(), c.nailsAtOnce) << c.name;
-    if (!c.nailsAtOnce) EXPECT_FALSE(s.enemy->dead) << c.name;
-    if (!c.nailsAtOnce) continue;
+    if (!c.nailsAtOnce) {
+      EXPECT_FALSE(s.enemy->dead) << c.name;
+      continue;
+    }
     EXPECT_TRUE(s.enemy->dead) << c.name;
     EXPECT_EQ(s.enemy->HP, 0.0f) << c.name;
     EXPECT_FALSE(s.root->GetComponent<AI>()->enabled()) << c.name;
