@@ -1,8 +1,7 @@
 // One frame of a small stage with knives at work: six enemies on a ground
-// with walls, knives stuck in them and in the walls (three thrown, one aimed
-// at a face, two at the walls), and five in the air (straight throws,
-// spinning, with their trails). The game's own tuning and templates.
-// Target: ≤ 0.5 ms.
+// between two walls, six knives stuck in them (five thrown, one aimed at a
+// face) and five in the air (straight throws, spinning, with their trails).
+// The game's own tuning and templates. Target: ≤ 0.5 ms.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -18,6 +17,7 @@
 #include "platform/assets/template.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/layers.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene.h"
 #include "tests/core/game_world.h"
@@ -61,10 +61,11 @@ struct KnifeStage {
       enemies.push_back(e->GetComponent<Enemy>());
     }
     world.Simulate(0.5f);
-    // Five stuck: three in enemies' torsos, two in the walls.
+    // Stuck: three in enemies' torsos, two in heads (the tuning's hit mask
+    // leaves walls out, so knives glance off them), and the aimed one.
     for (int i = 0; i < 3; ++i) Throw({-3.75f + 1.5f * static_cast<float>(i), 1.0f, 9.0f});
-    Throw({-6.0f, 1.5f, 6.0f});
-    Throw({6.0f, 1.5f, 7.0f});
+    Throw({0.75f, 1.6f, 9.0f});
+    Throw({2.25f, 1.6f, 9.0f});
     Fresh().CalculatedLaunch(*enemies[5]);
     world.Simulate(2.0f);
     Refill();
@@ -73,7 +74,11 @@ struct KnifeStage {
     SceneObject* made = Instantiate(knife, &spawn->transform());
     return *made->GetComponent<Shell>();
   }
-  void Throw(Vec3 at) { Fresh().LaunchShell(at); }
+  /// A straight throw, then a few frames so knives leave the hand one by one.
+  void Throw(Vec3 at) {
+    Fresh().LaunchShell(at);
+    world.Simulate(0.1f);
+  }
   /// Keeps five knives in the air: thrown over the open ground behind.
   void Refill() {
     while (Shell::InFlightCount() < 5) Throw({static_cast<float>(Shell::InFlightCount()) - 3.0f, 3.0f, -40.0f});
@@ -98,7 +103,11 @@ void BM_FrameWithKnives(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
+  int stuck = 0;
+  for (Shell* knife : SceneManager::FindAll<Shell>())
+    if (knife->isCollision && !knife->GetComponent<Rigidbody>()) ++stuck;
   state.counters["knivesInFlight"] = Shell::InFlightCount();
+  state.counters["knivesStuck"] = stuck;
   state.counters["objects"] = static_cast<double>(SceneManager::ActiveScene().ObjectCount());
 }
 BENCHMARK(BM_FrameWithKnives)->Unit(benchmark::kMicrosecond);
