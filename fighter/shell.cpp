@@ -35,6 +35,8 @@ constexpr float kNailReachClassic = 0.45f;
 constexpr float kNailReachBig = 0.65f;
 constexpr float kAutoDestroySeconds = 7.0f;
 constexpr float kPathSpeed = 10.0f;  ///< units per second along a calculated path
+constexpr float kWobbleDegrees = 14.0f;
+constexpr float kWobbleSeconds = 0.4f;
 
 void PlaySound(std::string_view key) {
   if (AudioHandler* audio = AudioHandler::instance.Get()) audio->PlayClip(key);
@@ -228,6 +230,8 @@ void Shell::Pierce(Transform& target) {
   if (model) {
     model->transform().SetLocalPosition(Vec3(0.0f));
     model->transform().SetLocalRotation(QuatIdentity());
+    // The grip quivers as the blade bites, and settles straight.
+    Tweens::PunchRotation(model->transform(), Vec3(kWobbleDegrees, 0.0f, 0.0f), kWobbleSeconds, 8);
   }
 }
 

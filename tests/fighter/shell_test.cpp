@@ -2,6 +2,7 @@
 // path, and the check that nails a struck enemy to a wall behind it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
 #include "platform/time/time.h"
 #include "platform/tween/tween.h"
 #include "tests/core/game_world.h"
@@ -190,6 +192,12 @@ TEST(Shell, AStuckKnifeLosesItsBodyTrailAndSpinAndIsNeverRemovedByTheTimer) {
   EXPECT_FALSE(knife.deathTween.IsActive());
   EXPECT_FALSE(Tweens::IsTweening(knife.rotateAxis->Id()));
   EXPECT_EQ(knife.rotateAxis->localRotation(), QuatIdentity());
+  EXPECT_FALSE(knife.GetComponent<Collider>()->enabled());
+  // The grip quivers, then settles straight.
+  w.world.Simulate(0.05f);
+  EXPECT_LT(std::abs(knife.model->transform().localRotation().w), 0.99999f);
+  w.world.Simulate(1.0f);
+  EXPECT_NEAR(std::abs(knife.model->transform().localRotation().w), 1.0f, 1e-6f);
   const Vec3 stuckAt = knife.transform().position();
   w.world.Simulate(10.0f);
   ASSERT_TRUE(Alive(object));
@@ -262,6 +270,35 @@ TEST(Shell, AnAimedThrowEndsOnTheFaceWhereverItMovesAndSlowsTheGameHalfwayEvenAf
   EXPECT_FALSE(early.calculatedPathTween.IsActive());
   w.world.Simulate(0.6f);
   EXPECT_TRUE(w.user->SlowmotionTween.IsActive());
+}
+
+TEST(Shell, MagicFireBurnsOverTheKnifeModelUntilTheHitAndIsSkippedWithoutItsTemplate) {
+  KnifeWorld w;
+  Shell& plain = w.Knife();
+  plain.EnableMagicFire();  // the tuning names no fire: logged, nothing added
+  EXPECT_FALSE(plain.magicFire);
+
+  auto fire = Template::Parse(R"({"name": "Fire", "components": [{"type": "ParticleSystem"}],
+      "children": [{"name": "Sparks", "components": [{"type": "ParticleSystem"}]}]})",
+                              "Fire.prefab");
+  ASSERT_TRUE(fire) << fire.error().Message();
+  w.tuning->BoosterOnlyHeadshotsFire = AssetRef<Template>("", *fire);
+  Shell& knife = w.Knife();
+  knife.EnableMagicFire();
+  ASSERT_TRUE(knife.magicFire);
+  EXPECT_EQ(knife.magicFire->transform().parent(), &knife.transform());
+  const MeshRenderer* blade = knife.GetComponentInChildren<MeshRenderer>();
+  ParticleSystem& sparks = *knife.magicFire->transform().GetChild(0).sceneObject().GetComponent<ParticleSystem>();
+  for (const ParticleSystem* emitter : {knife.magicFire.Get(), &sparks}) {
+    EXPECT_EQ(emitter->shape.shapeType, ParticleSystem::ShapeType::MeshRenderer);
+    EXPECT_EQ(emitter->shape.meshRenderer.Get(), blade);
+  }
+  w.world.Simulate(0.2f);
+  EXPECT_TRUE(knife.magicFire->isEmitting());
+  knife.LaunchShell({0.0f, 1.0f, 10.0f});
+  knife.Hit(w.Box("Glass", layers::kGlass, {0.0f, 1.0f, 3.0f}));
+  EXPECT_FALSE(knife.magicFire->isEmitting());
+  EXPECT_FALSE(sparks.isEmitting());
 }
 
 /// An enemy whose one body (without gravity, so the test places it) carries
