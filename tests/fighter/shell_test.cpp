@@ -139,6 +139,11 @@ TEST(Shell, AContactOffTheHitMaskLeavesTheKnifeFlyingAndAbleToHitLater) {
   Target& target = glass.AddComponent<Target>();
   Shell& knife = w.Knife();
   knife.LaunchShell({0.0f, 1.0f, 10.0f});
+  // Off towards the point at the Fighter's throw speed, turned on its side.
+  EXPECT_NEAR(glm::distance(knife.rg->velocity(), Vec3(0.0f, 0.0f, 8.0f)), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(knife.transform().forward(), kVec3Forward), 0.0f, 1e-5f);
+  EXPECT_NEAR(knife.transform().up().y, 0.0f, 1e-5f);
+  EXPECT_EQ(knife.knifeDirection, kVec3Forward);
   Contact contact;
   contact.collider = fence.GetComponent<Collider>();
   knife.OnContactEnter(contact);
