@@ -28,6 +28,9 @@ class Transform;
 struct Contact;
 }  // namespace platform
 class Enemy;
+namespace HyperCasual::Core {
+class Settings;
+}
 
 class Shell : public platform::Component, public IShell {
  public:
@@ -64,4 +67,22 @@ class Shell : public platform::Component, public IShell {
 
   /// Knives launched and not yet spent (the `state` report's knivesInFlight).
   static int InFlightCount();
+  /// The game's tuning values the knife and its targets read; an empty set
+  /// while there is no game controller.
+  static const HyperCasual::Core::Settings& Tuning();
+
+  void OnContactEnter(const platform::Contact& contact) override;
+
+ protected:
+  void OnPhysicsStep() override;
+  void OnDestroy() override;
+
+ private:
+  /// Leaves the in-flight count (first hit or destruction, whichever comes first).
+  void LandFlight();
+  /// Takes the knife out of the hand and puts it at the Fighter's spawn point,
+  /// with its sound, collider, spin and trail.
+  void Release();
+  static inline int inFlight_ = 0;
+  bool flying_ = false;
 };
