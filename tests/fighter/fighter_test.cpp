@@ -77,6 +77,30 @@ TEST(Fighter, WaitsAtAnEnemyStopOnlyWhileItsEnemiesLive) {
   }
 }
 
+TEST(Fighter, ReachingTheFinishSendsTheTransportOffAndWinsTheStage) {
+  json others = {TransportNode(), {{"name", "Enemies"}, {"children", {EnemyNode("Guard", 0, 6)}}}};
+  FighterWorld f(StageNode({WaypointNode("A", 0, 0), WaypointNode("Stop", 0, 5, "Enemy"), WaypointNode("B", 0, 8),
+                            WaypointNode("End", 0, 10, "Finish")},
+                           others));
+  User& user = f.world.game.user();
+  user.RunGame();
+  f.Simulate(3.0f);
+  EXPECT_TRUE(user.gameIsRunning);
+  EXPECT_EQ(f.fighter().StateName(), "running");
+  SceneManager::FindFirst<Enemy>()->Dead();
+  f.Simulate(1.5f);  // on to B, and the finish begins
+  EXPECT_EQ(f.fighter().StateName(), "finished");
+  f.Simulate(2.0f);  // the take-off and its report
+  EXPECT_FALSE(user.gameIsRunning);
+  EXPECT_EQ(user.currentStage, 1);
+  EXPECT_NEAR(f.fighter().transform().position().z, 10.0f, 1e-3f);
+  // Taps after the finish throw nothing.
+  const int knives = f.Knives();
+  f.fighter().Throw({0, 1, 20}, false, nullptr);
+  f.Simulate(0.5f);
+  EXPECT_EQ(f.Knives(), knives);
+}
+
 TEST(Fighter, RunsInTheMoveDurationAndJumpsInTheWaypointsOwnTime) {
   struct Case {
     const char* name;
