@@ -170,6 +170,32 @@ TEST(Fighter, AimsAtTheNearEnemyTheGroupOrTheNearestAndKeepsTheTargetWithoutEnem
   EXPECT_EQ(f.fighter().target, &last);
 }
 
+TEST(Fighter, FirstLooksAtTheStartSignUnlessItIsMissingOrOnItsWayOut) {
+  json sign = {{"name", "Sign"},
+               {"transform", At(4, 4)},
+               {"components", {{{"type", "StartCursorTarget"}, {"targetToHead", "Sign/Head"}}}},
+               {"children", {{{"name", "Head"}, {"transform", At(0, 0)}}}}};
+  struct Case {
+    const char* name;
+    bool goes;     ///< the sign's object is destroyed at the end of the frame
+    bool missing;  ///< no sign at all
+    float yaw;
+  };
+  for (const Case& c : {Case{"sign", false, false, 45.0f}, Case{"sign on its way out", true, false, 0.0f},
+                        Case{"no sign", false, true, 0.0f}}) {
+    SCOPED_TRACE(c.name);
+    FighterWorld f(StageNode(FarRoute(), {sign}));
+    SceneObject* placed = &SceneManager::ActiveScene().Find("TestStage")->transform().Find("Sign")->sceneObject();
+    if (c.goes) Destroy(placed);
+    if (c.missing) DestroyNow(placed);
+    f.camera().eulerOffset = kVec3Zero;
+    f.fighter().SetCameraSettings();
+    const bool turned = !c.goes && !c.missing;
+    EXPECT_NEAR(f.camera().eulerOffset.x, turned ? Fighter::kAimPitch : 0.0f, 1e-4f);
+    EXPECT_NEAR(DeltaAngle(f.camera().eulerOffset.y, c.yaw), 0.0f, 0.01f);
+  }
+}
+
 TEST(Fighter, ATapDuringAThrowIsIgnored) {
   FighterWorld f(StageNode(FarRoute()));
   Fighter& fighter = f.fighter();
