@@ -139,6 +139,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 std::string HelpText() {
   std::string text =
       "Knifeline: throw knives, save the hostages.\n"
+      "Press PLAY: the Fighter runs the route and stops where enemies stand; tap\n"
+      "(click) the stage to throw a knife there. Clear every stop, and at the end\n"
+      "the transport takes off: the stage is won.\n"
       "\n"
       "Usage: knifeline [options]          play (in a window unless --headless)\n"
       "       knifeline prefs [--data-dir D]  print every stored value as JSON\n"

@@ -26,6 +26,7 @@
 #include "stages/water_surface.h"
 #include "stages/waypoint.h"
 #include "stages/waypoints_manager.h"
+#include "ui/tutorial.h"
 #include "ui/ui_game.h"
 #include "ui/ui_manager.h"
 
@@ -60,6 +61,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<Enemy>("Enemy");
   ComponentRegistry::Register<AI>("AI");
   ComponentRegistry::Register<Hostage>("Hostage");
+  ComponentRegistry::Register<Tutorial>("Tutorial");
 
   // What a script's `state` line shows of the game.
   platform::StateReport::Add("game", [](nlohmann::json& out) {
@@ -88,5 +90,7 @@ void RegisterGameComponents() {
                         : "";
     }
     if (WaypointsManager* route = WaypointsManager::instance) out["waypointIndex"] = route->numberWaypoint;
+    if (Fighter* fighter = user->fighter.Get()) out["fighterState"] = fighter->StateName();
+    out["knivesInFlight"] = Shell::InFlightCount();
   });
 }

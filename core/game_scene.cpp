@@ -3,6 +3,8 @@
 #include "core/audio_handler.h"
 #include "core/user.h"
 #include "core/user_input.h"
+#include "fighter/fighter.h"
+#include "fighter/follow.h"
 #include "platform/assets/template.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
@@ -11,23 +13,45 @@
 #include "stages/stage_manager.h"
 #include "stages/waypoints_manager.h"
 #include "ui/game_interface.h"
+#include "ui/tutorial.h"
 #include "ui/ui_manager.h"
 
 using namespace platform;
 using HyperCasual::Core::Settings;
+
+namespace {
+
+/// The eye above the Fighter's feet when the tuning gives no camera preset.
+constexpr Vec3 kEyeOffset{0.0f, 1.6f, 0.0f};
+
+}  // namespace
 
 void BuildGameScene(Scene& scene) {
   // The sound player outlives the last scene; the first copy made here stays.
   if (AudioHandler* audio = AudioHandler::instance.Get()) audio->ResetPlayback();
   if (auto sound = Resources::Load<Template>("Game/AudioHandler")) Instantiate(*sound);
 
-  // The gameplay camera rig: a holder the camera code moves, the camera in it.
+  AssetRef<Settings> settings;
+  if (auto loaded = Resources::Load<Settings>("Settings/GameSettings")) settings = *loaded;
+
+  // The gameplay camera rig: a first-person view that the Fighter steers
+  // through the followed point and the rotation offset; the camera in it.
   SceneObject& rig = scene.CreateObject("UserCamera");
-  rig.transform().SetPosition({0.0f, 5.5f, -8.5f});
-  rig.transform().SetEulerAngles({22.0f, 0.0f, 0.0f});
+  auto& follow = rig.AddComponent<Follow>();
+  follow.positionMode = Follow::PositionMode::manualMode;
+  follow.rotationMode = Follow::RotationMode::manualMode;
+  follow.positionOffset = kEyeOffset;
+  follow.eulerOffset = {Fighter::kAimPitch, 0.0f, 0.0f};
+  if (settings && !settings->presets.empty()) {
+    follow.positionOffset = settings->presets.front().position;
+    follow.eulerOffset = settings->presets.front().rotation;
+  }
+  follow.positionSmoothDamp = 0.05f;
+  follow.rotationSmoothDampMaxSpeed = 720.0f;
   SceneObject& cameraObject = scene.CreateObject("MainCamera", &rig.transform());
   auto& camera = cameraObject.AddComponent<Camera>();
-  camera.fieldOfView = 55.0f;
+  camera.fieldOfView = 60.0f;
+  camera.nearClipPlane = 0.05f;
   camera.farClipPlane = 400.0f;
   cameraObject.SetTag("MainCamera");
 
@@ -35,8 +59,19 @@ void BuildGameScene(Scene& scene) {
   sun.transform().SetEulerAngles({48.0f, -35.0f, 0.0f});
   sun.AddComponent<Light>();
 
-  // Where the Fighter stands at the start of the route.
-  scene.CreateObject("Fighter");
+  // The Fighter stands at the start of the route; its hands ride on the view.
+  Ref<Fighter> fighter;
+  if (auto made = Resources::Load<Template>("Fighter/Fighter")) {
+    if (SceneObject* object = Instantiate(*made)) fighter = object->GetComponent<Fighter>();
+  }
+  if (fighter) {
+    fighter->MountOnView(cameraObject.transform());
+    follow.targetPosition = fighter->transform().position();
+  } else {
+    log::Error("The game scene has no Fighter (Fighter/Fighter)");
+  }
+  rig.transform().SetPosition(follow.targetPosition + follow.positionOffset);
+  rig.transform().SetEulerAngles(follow.eulerOffset);
   scene.CreateObject("WaypointsManager").AddComponent<WaypointsManager>();
 
   Ref<StageManager> stageManager;
@@ -49,14 +84,22 @@ void BuildGameScene(Scene& scene) {
     if (User::instance) User::instance->RunGame();
   });
 
-  if (manager) manager->mainCamera = camera;
+  auto& tutorial = scene.CreateObject("Tutorial").AddComponent<Tutorial>();
+  if (manager) {
+    manager->mainCamera = camera;
+    manager->userCamera = follow;
+    manager->tutorial = tutorial;
+  }
   SceneObject& input = scene.CreateObject("UserInput");
   auto& userInput = input.AddComponent<UserInput>();
+  userInput.HideTutorialOnClick = true;
 
   SceneObject& userObject = scene.CreateObject("User");
   auto& user = userObject.AddComponent<User>();
-  if (auto settings = Resources::Load<Settings>("Settings/GameSettings")) user.settings = *settings;
+  user.settings = settings;
   user.UIManager = manager;
   user.stageManager = stageManager;
   user.userInput = userInput;
+  user.fighter = fighter;
+  user.player = fighter;
 }

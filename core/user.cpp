@@ -8,6 +8,7 @@
 #include "core/user_input.h"
 #include "core/utilities.h"
 #include "fighter/fighter.h"
+#include "fighter/follow.h"
 #include "platform/haptics/haptics.h"
 #include "platform/log/log.h"
 #include "platform/math/functions.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/ui_tweens.h"
 #include "progression/ui_leagues_progress.h"
 #include "services/ad_manager.h"
+#include "stages/level.h"
 #include "stages/stage_manager.h"
 #include "ui/ui_game.h"
 #include "ui/ui_manager.h"
@@ -43,7 +45,7 @@ const Settings& User::tuning() const {
 
 void User::OnCreate() {
   InitGame();
-  // The following camera's rotation smoothing joins with the camera rig.
+  if (UIManager && UIManager->userCamera) UIManager->userCamera->rotationSmoothDamp = tuning().cameraRotationSmooth;
 }
 
 void User::OnDestroy() {
@@ -75,8 +77,9 @@ void User::InitGame() {
   instance = this;
   Time::SetTargetFrameRate(60);
   Tweens::SetCapacity(1500, 300);
-  // The Fighter, the rating prompt and the booster timers start here once
-  // they are part of the scene.
+  if (fighter) fighter->InitializeFighter();
+  // The rating prompt and the booster timers start here once they are part
+  // of the scene.
   LoadData();
   // The shop, the active booster and the countdown timers load here once
   // they are part of the scene.
@@ -161,6 +164,7 @@ void User::Fail(bool show_ui_instant) {
 
 void User::ShowRevive(std::function<void()> onReviveFailed) {
   Haptics::Heavy();
+  if (Level::instance) Level::instance->StopEveryone(true);
   onRevive.Invoke();
   // Without a revive screen no revive is possible: the run is lost, as the
   // screen itself would decide.

@@ -8,6 +8,7 @@
 #include "platform/scene/reflect.h"
 #include "platform/time/time.h"
 #include "platform/ui/event_system.h"
+#include "ui/tutorial.h"
 #include "ui/ui_manager.h"
 
 using namespace platform;
@@ -31,14 +32,19 @@ void UserInput::ClearAllEvents() {
 }
 
 void UserInput::ProcessInput() {
-  if (onTapPosition.Count() > 0) TapAtPosition();
   User* user = User::instance;
-  if (!user || !user->gameIsRunning) return;
+  const bool running = user && user->gameIsRunning;
+  // With doubleFirstActivate the first release of a run only arms the input:
+  // it throws nothing.
+  const bool swallowed = running && doubleFirstActivate && !activateInput && Input::pointerUp();
+  if (onTapPosition.Count() > 0 && !swallowed) TapAtPosition();
+  if (!running) return;
   if (doubleFirstActivate && !activateInput) {
-    if (Input::pointerUp()) activateInput = true;
+    if (swallowed) activateInput = true;
     return;
   }
-  // Releases hide the tutorial hints here once the tutorial is part of the scene.
+  if (HideTutorialOnClick && Input::pointerUp() && user->UIManager && user->UIManager->tutorial)
+    user->UIManager->tutorial->HideAll();
   if (onTap.Count() > 0) Tap();
   if (onSwipe.Count() > 0) Swipe();
   if (onJoystick.Count() > 0) Joystick();

@@ -26,6 +26,7 @@ class Collider;
 class SceneObject;
 class Transform;
 }  // namespace platform
+class Enemy;
 class Waypoint;
 
 class Fighter : public Player {
@@ -55,7 +56,17 @@ class Fighter : public Player {
   platform::TweenHandle IdleLoop;
   bool idleCallbackAdded = false;
   platform::RoutineHandle moveCoroutine;
-  float shotDelay = -1000.0f;  ///< unscaled seconds of the last shot
+  double shotDelay = -1000.0;  ///< unscaled seconds of the last shot
+
+  /// Where the hands sit under the main camera, unrotated.
+  static constexpr platform::Vec3 kHandsPosition{0.0f, -2.04f, 0.7f};
+  /// Candidates nearer than this are aimed at on their own, units.
+  static constexpr float kCloseDistance = 2.8f;
+  /// Candidates nearer than this make the group whose centre is aimed at, units.
+  static constexpr float kNearDistance = 14.0f;
+  /// The view's fixed pitch while aiming, and its tilt after a death, degrees.
+  static constexpr float kAimPitch = 10.0f;
+  static constexpr float kDeathPitch = -65.0f;
 
   std::string_view TypeName() const override { return "Fighter"; }
   void Reflect(platform::FieldVisitor& v) override;
@@ -73,7 +84,37 @@ class Fighter : public Player {
   void SetPause(bool state) override;
 
   /// The routine that carries the Fighter to the waypoint just handed over.
-  platform::Routine Move(Waypoint& waypoint);
+  platform::Routine Move(platform::Ref<Waypoint> waypoint);
   /// The finish at the last waypoint.
-  platform::Routine FinishCoroutine(Waypoint& waypoint);
+  platform::Routine FinishCoroutine(platform::Ref<Waypoint> waypoint);
+  /// The throw of the knife in the hand (and of a self-aiming one).
+  platform::Routine ThrowCor(platform::Vec3 point, platform::Ref<platform::Collider> targetCollider);
+  /// The throw of the booster projectile in the hand.
+  platform::Routine ThrowBoosterCor(platform::Vec3 point);
+  /// A shot from the booster weapon's muzzle; at most one per 0.3 s of real time.
+  void Shot(platform::Vec3 point);
+  /// Hands the knife to the tapped enemy (or the nearest one) to find by itself.
+  void CalculatedThrow(platform::Vec3 point, platform::Collider* targetCollider);
+  /// Puts a new booster projectile in the hand.
+  void SpawnBoosterShell();
+
+  /// Moves the hands and the projectiles' start point onto the view, keeping
+  /// their placement relative to it (the template places them as seen from
+  /// the camera).
+  void MountOnView(platform::Transform& camera);
+  /// The object that stands for an enemy when aiming and targeting.
+  static platform::SceneObject* TargetOf(const Enemy& enemy);
+  /// "idle", "running", "paused", "finished" or "dead".
+  std::string_view StateName() const;
+
+ protected:
+  void OnStart() override;
+  void OnUpdate() override;
+  void OnDisable() override;
+
+ private:
+  /// What follows a kill that was not revived: the view tilts up, the run is lost.
+  void DeathSequence();
+  /// Sends the knife in the hand straight at `point`.
+  void LaunchHeldKnife(platform::Vec3 point);
 };

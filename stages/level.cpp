@@ -8,6 +8,7 @@
 #include "characters/hostage.h"
 #include "core/user.h"
 #include "core/utilities.h"
+#include "fighter/fighter.h"
 #include "platform/assets/template.h"
 #include "platform/log/log.h"
 #include "platform/math/functions.h"
@@ -226,7 +227,7 @@ Routine Level::RelinkEnemies() {
   co_await EndOfFrame();
   for (Waypoint* waypoint : SceneManager::FindAll<Waypoint>()) waypoint->AssignClosestEnemies();
   ListEnemies();
-  // The Fighter's target is cleared here once the Fighter is part of the scene.
+  if (Fighter* fighter = User::instance ? User::instance->fighter.Get() : nullptr) fighter->target = nullptr;
 }
 
 void Level::ListEnemies() {
@@ -247,7 +248,8 @@ void Level::CountEnemyKill() {
 
 void Level::RemoveEnemyData(Enemy& enemy) {
   std::erase_if(allEnemies, [&enemy](const Ref<Enemy>& e) { return e == &enemy; });
-  // The Fighter drops the enemy as its target here once it is part of the scene.
+  Fighter* fighter = User::instance ? User::instance->fighter.Get() : nullptr;
+  if (fighter && fighter->target == Fighter::TargetOf(enemy)) fighter->target = nullptr;
 }
 
 Routine Level::MoveHostage() {

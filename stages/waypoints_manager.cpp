@@ -1,6 +1,7 @@
 #include "stages/waypoints_manager.h"
 
 #include "core/user.h"
+#include "fighter/fighter.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
@@ -60,7 +61,7 @@ void WaypointsManager::ReadRoute() {
 }
 
 void WaypointsManager::GetNextWaypoint() {
-  // A dead Fighter stops the route here once the Fighter is part of the scene.
+  if (User::instance && User::instance->fighter && User::instance->fighter->dead) return;
   if (numberWaypoint < 0 || numberWaypoint >= static_cast<int>(waypoints.size())) return;
   StartRoutine(*this, ProcessWaypoint(waypoints[static_cast<std::size_t>(numberWaypoint)]));
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/user.h"
+#include "fighter/follow.h"
 #include "platform/haptics/haptics.h"
 #include "platform/render/camera.h"
 #include "platform/scene/reflect.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/ui_tweens.h"
 #include "progression/ui_leagues_progress.h"
 #include "ui/ui_effects.h"
+#include "ui/tutorial.h"
 #include "ui/ui_game.h"
 #include "ui/ui_screen.h"
 
@@ -36,6 +38,8 @@ void UIManager::Reflect(FieldVisitor& v) {
   Field(v, "rubyIcon", rubyIcon);
   Field(v, "mainCamera", mainCamera);
   Field(v, "cameraBlackFade", cameraBlackFade);
+  Field(v, "userCamera", userCamera);
+  Field(v, "tutorial", tutorial);
   Field(v, "leaguesProgress", leaguesProgress);
   Field(v, "gameModule", gameModule);
   Field(v, "boostersModule", boostersModule);

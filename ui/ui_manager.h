@@ -21,6 +21,8 @@ class Image;
 class InputField;
 class Text;
 }  // namespace platform
+class Follow;
+class Tutorial;
 class UIGame;
 class UIScreen;
 class UILeaguesProgress;
@@ -44,6 +46,10 @@ class UIManager : public platform::Component {
   /// The world camera; the interface draws as an overlay without one.
   platform::Ref<platform::Camera> mainCamera;
   platform::Ref<platform::Image> cameraBlackFade;
+  /// The gameplay camera rig, steered by the Fighter and shaken by impacts.
+  platform::Ref<Follow> userCamera;
+  /// The stage's hints, hidden at the first tap of a run.
+  platform::Ref<Tutorial> tutorial;
   platform::Ref<UILeaguesProgress> leaguesProgress;
   platform::Ref<UIGame> gameModule;
   /// The boosters screen, shown at the start of a booster stage.

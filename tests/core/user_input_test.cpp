@@ -8,6 +8,7 @@
 #include "stages/stage.h"
 #include "stages/stage_manager.h"
 #include "tests/core/game_world.h"
+#include "ui/tutorial.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -79,6 +80,47 @@ TEST(UserInput, TapsCastIntoTheStageAndStopAtTheInterface) {
   EXPECT_EQ(taps.count, 3);
   EXPECT_GT(input.timer, 0.25f);
   game.Quit();
+}
+
+TEST(UserInput, TheFirstReleaseOfARunOnlyArmsTheInputAndReleasesInARunHideTheHints) {
+  struct Case {
+    const char* name;
+    bool doubleFirstActivate;
+    bool running;
+    int firstTaps;  ///< taps raised by the first release
+    bool armed;
+    bool hintHidden;
+  };
+  for (const Case& c : {Case{"swallowed in a run", true, true, 0, true, false},
+                        Case{"on the start screen", true, false, 1, false, false},
+                        Case{"without double activation", false, true, 1, false, true}}) {
+    SCOPED_TRACE(c.name);
+    game_testing::TempDataDir dir;
+    game_testing::GameWorld game(dir.path());
+    UserInput& input = *game.user().userInput;
+    input.doubleFirstActivate = c.doubleFirstActivate;
+    SceneObject& hint = game.world.Create("Hint");
+    game.user().UIManager->tutorial->hints.push_back(hint);
+    int taps = 0;
+    input.onTapPosition.Add([&taps](Vec3, bool, Collider*) { ++taps; });
+    game.world.Frame();
+    if (c.running) game.user().RunGame();
+    auto release = [&] {
+      Input::InjectPress(270, 480);
+      game.world.Frame();
+      Input::InjectRelease();
+      game.world.Frame();
+    };
+    release();
+    EXPECT_EQ(taps, c.firstTaps);
+    EXPECT_EQ(input.activateInput, c.armed);
+    EXPECT_EQ(!hint.activeSelf(), c.hintHidden);
+    // The next release always taps.
+    release();
+    EXPECT_EQ(taps, c.firstTaps + 1);
+    EXPECT_EQ(!hint.activeSelf(), c.running);
+    game.Quit();
+  }
 }
 
 }  // namespace

@@ -254,7 +254,7 @@ TEST(Level, StopEveryonePausesAndReleasesEveryCharacter) {
 }
 
 TEST(Level, RescuedHostagesBoardInTurnAndTheLastJumpSendsTheTransportOff) {
-  StageWorld stage;
+  StageWorld stage(ParkedFighter());
   json first = HostageNode("H0", 0, 14, "Male", 2);
   first["children"] = {{{"name", "Reward"}}};
   first["components"][0]["reward"] = "H0/Reward";

@@ -78,6 +78,14 @@ inline json StageNode(json route, json others = json::array(), json level = json
   return {{"name", "TestStage"}, {"components", {{{"type", "Stage"}}, level}}, {"children", std::move(children)}};
 }
 
+/// Tuning under which the Fighter takes 1000 s from one waypoint to the next,
+/// for tests that play the route's or the finish's part themselves.
+inline Settings ParkedFighter() {
+  Settings s;
+  s.moveDuration = 1000.0f;
+  return s;
+}
+
 inline std::shared_ptr<const platform::Template> Parse(const json& node, const std::string& file) {
   RegisterGameComponents();  // templates may be made before the game starts
   auto made = platform::Template::Parse(node.dump(), file);

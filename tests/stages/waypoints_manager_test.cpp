@@ -33,7 +33,7 @@ struct Recorder {
 };
 
 TEST(WaypointsManager, VisitsChildrenAfterTheirParentAndRaisesEachEventInOrder) {
-  StageWorld stage;
+  StageWorld stage(ParkedFighter());
   stage.Load(StageNode({WaypointNode("A", 0, 0, "Default", {WaypointNode("A1", 0, 2), WaypointNode("A2", 0, 4)}),
                         {{"name", "Deco"}},
                         WaypointNode("B", 0, 6),
