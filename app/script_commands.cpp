@@ -8,6 +8,7 @@
 #include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_component.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/ui_script.h"
@@ -45,6 +46,22 @@ platform::SceneObject* FindByName(const std::string& name) {
   return nullptr;
 }
 
+// Where an object shows: the middle of what it and its children draw (an
+// enemy's chest, not the floor under its feet), or its position when it
+// draws nothing.
+platform::Vec3 VisibleCentre(const platform::SceneObject& object) {
+  bool any = false;
+  platform::Bounds all;
+  for (const platform::RenderComponent* r : object.GetComponentsInChildren<platform::RenderComponent>()) {
+    if (!r->enabled()) continue;
+    const platform::Bounds b = r->worldBounds();
+    if (any) all.Encapsulate(b);
+    else all = b;
+    any = true;
+  }
+  return any ? all.center : object.transform().position();
+}
+
 // Taps where a scene object appears through the main camera.
 class TapWorldCommand final : public ScriptCommand {
  public:
@@ -56,7 +73,7 @@ class TapWorldCommand final : public ScriptCommand {
       failure_ = where_ + ": tap-world found " + (object ? "no main camera" : "no active object named \"" + name_ + "\"");
       return Status::Failed;
     }
-    const platform::Vec3 screen = camera->WorldToScreenPoint(object->transform().position());
+    const platform::Vec3 screen = camera->WorldToScreenPoint(VisibleCentre(*object));
     if (screen.z <= 0.0f) {
       failure_ = where_ + ": \"" + name_ + "\" is behind the camera";
       return Status::Failed;
