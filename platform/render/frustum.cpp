@@ -24,6 +24,18 @@ bool Frustum::Intersects(const Bounds& b) const {
   return true;
 }
 
+Frustum::Side Frustum::Classify(const Bounds& b) const {
+  Side side = Side::Inside;
+  for (const Vec4& p : planes) {
+    const Vec3 n(p);
+    const float r = glm::dot(b.extents, glm::abs(n));
+    const float d = glm::dot(n, b.center) + p.w;
+    if (d + r < 0.0f) return Side::Outside;
+    if (d - r < 0.0f) side = Side::Partly;
+  }
+  return side;
+}
+
 bool Frustum::Contains(const Vec3& point) const {
   for (const Vec4& p : planes)
     if (glm::dot(Vec3(p), point) + p.w < 0.0f) return false;

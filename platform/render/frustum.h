@@ -3,6 +3,8 @@
 // Use: Frustum f = Frustum::FromMatrix(projection * view); if (f.Intersects(bounds)) draw();
 // Planes point inwards; a box is culled only when wholly outside one plane
 // (conservative: a box near a corner may pass though it is outside).
+// Classify also tells a box wholly inside every plane (a group of boxes
+// inside it need no test of their own).
 // Does not: cull by occlusion.
 #pragma once
 
@@ -14,11 +16,14 @@
 namespace platform {
 
 struct Frustum {
+  enum class Side { Outside, Partly, Inside };
   std::array<Vec4, 6> planes{};  ///< (normal, d): inside where dot(n, p) + d >= 0
 
   /// From a GL-style view-projection matrix (clip z in -w..w).
   static Frustum FromMatrix(const Mat4& viewProjection);
   bool Intersects(const Bounds& bounds) const;
+  /// Outside: Intersects is false; Inside: wholly within every plane.
+  Side Classify(const Bounds& bounds) const;
   bool Contains(const Vec3& point) const;
 };
 
