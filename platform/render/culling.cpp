@@ -229,7 +229,9 @@ void CullCache::BuildClusters() {
     clustered_.push_back(s);
   }
   if (clustered_.empty()) return;
-  const Vec3 scale = 1023.0f / glm::max(hi - lo, Vec3(1e-6f));
+  // One scale for all axes, so a flat yard is cut into squares, not strips.
+  const Vec3 size = hi - lo;
+  const float scale = 1023.0f / std::max({size.x, size.y, size.z, 1e-6f});
   std::vector<std::pair<std::uint32_t, std::uint32_t>> coded;
   coded.reserve(clustered_.size());
   for (std::uint32_t s : clustered_) {
@@ -348,17 +350,17 @@ void CullCache::UpdateView(std::size_t index, std::uint64_t owner, Pass pass, co
   };
   if (moved) {
     for (const Cluster& c : clusters_) {
-      const Frustum::Side side = frustum.Classify(c.bounds);
+      std::uint8_t planes = 0;
+      const Frustum::Side side = frustum.Classify(c.bounds, &planes);
       for (std::uint32_t i = c.begin; i < c.end; ++i) {
         const std::uint32_t s = clustered_[i];
         const CullRecord& rec = records_[s];
         if (rec.moving) continue;  // tested with the moving ones
-        if (side == Frustum::Side::Partly) {
-          test(s);
-          continue;
-        }
         const std::uint8_t eligible = Eligible(v, rec);
-        Settle(v, s, eligible == kOut ? kOut : side == Frustum::Side::Inside ? kSeen : kCulled);
+        // Members lie within the planes the cluster does not cross.
+        const bool seen = side == Frustum::Side::Inside ||
+                          (side == Frustum::Side::Partly && frustum.Intersects(rec.bounds, planes));
+        Settle(v, s, eligible == kOut ? kOut : seen ? kSeen : kCulled);
       }
     }
     for (std::uint32_t s : moving_) test(s);

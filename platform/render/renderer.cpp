@@ -129,11 +129,12 @@ void EmitMeshItems(FrameData& f, std::vector<DrawItem>& out, const std::vector<M
     std::size_t j = i;
     for (; j < end; ++j) {
       const MeshDraw& d = list[j];
-      RenderComponent* rj = s.culling.record(d.slot).renderer;
+      const CullRecord& rec = s.culling.record(d.slot);
+      RenderComponent* rj = rec.renderer;
       if (j > i && (!merge || d.materialId != c.materialId || d.meshId != c.meshId || d.subMesh != c.subMesh ||
                     rj->kind() != RenderComponent::Kind::Mesh || rj->receiveShadows != r->receiveShadows))
         break;
-      f.instances.push_back(rj->transform().localToWorldMatrix());
+      f.instances.push_back(rec.transform->localToWorldMatrix());
     }
     item.count = static_cast<std::uint32_t>(j - i);
     out.push_back(item);
