@@ -111,7 +111,8 @@ TEST_F(CullingTest, KeptFrameMatchesOneWorkedOutAfresh) {
       {"nothing", [] {}},
       {"a box moves into view", [&] { renderers[3]->transform().SetPosition({0, 0, 6}); }},
       {"a box moves out of view", [&] { renderers[40]->transform().SetPosition({0, 0, -60}); }},
-      {"a blended box passes behind another", [&] { renderers[2]->transform().SetPosition({0, 0, 30}); }},
+      {"a blended box comes into view far off", [&] { renderers[2]->transform().SetPosition({0, 0, 30}); }},
+      {"a blended box in view goes behind the others", [&] { renderers[65]->transform().SetPosition({-4, 0, 33}); }},
       {"the camera turns", [&] { cam.SetEulerAngles({0, 40, 0}); }},
       {"the camera steps forward", [&] { cam.SetPosition({1, 2, 4}); }},
       {"the camera turns back", [&] { cam.SetEulerAngles({10, -5, 0}); }},
@@ -135,14 +136,14 @@ TEST_F(CullingTest, KeptFrameMatchesOneWorkedOutAfresh) {
   for (const Step& step : steps) {
     step.change();
     const Shot kept = Take();
-    EXPECT_EQ(kept, TakeAfresh()) << step.what;
+    EXPECT_TRUE(kept == TakeAfresh()) << step.what;
   }
   // Movers that stop go back into the still groups; the camera then sweeps.
   for (int i = 0; i < 70; ++i) Renderer::RenderFrame();
   for (int yaw = 0; yaw < 360; yaw += 30) {
     cam.SetEulerAngles({5, static_cast<float>(yaw), 0});
     const Shot kept = Take();
-    EXPECT_EQ(kept, TakeAfresh()) << "yaw " << yaw;
+    EXPECT_TRUE(kept == TakeAfresh()) << "yaw " << yaw;
   }
 }
 
