@@ -2,7 +2,12 @@
 // particles, a sun with shadows and one camera. The Null backend isolates the
 // CPU work of culling, grouping and submitting; the GL run adds the driver
 // (Mesa's software GL here, so its time says little about a phone's GPU).
+// The stage runs are a level's worth: 500 props standing still and 20 that
+// move every frame (rotors, flying knives), with the camera held still or
+// swaying as a player looks round.
 #include <benchmark/benchmark.h>
+
+#include <cmath>
 
 #include "platform/math/functions.h"
 #include "platform/render/camera.h"
@@ -100,6 +105,78 @@ void BM_FrameSoftwareGL(benchmark::State& state) {
   Renderer::UseNullBackend();
 }
 BENCHMARK(BM_FrameSoftwareGL)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// 500 still props in a 25 x 20 yard around the thrower, 20 spinning and
+// flying ones among them, a sun with shadows and the player's camera.
+struct Stage {
+  std::vector<Transform*> movers;
+  Transform* camera = nullptr;
+};
+
+Stage BuildStage(testing::World& world) {
+  Stage stage;
+  const std::shared_ptr<Mesh> meshes[] = {Primitives::Box(), Primitives::Cylinder(0.4f, 1.0f, 12),
+                                          Primitives::Sphere(0.5f, 12, 8), Primitives::RoundedBox(Vec3(1.0f), 0.1f, 2)};
+  std::vector<std::shared_ptr<Material>> materials;
+  for (int i = 0; i < 12; ++i) {
+    auto m = std::make_shared<Material>("Standard");
+    m->SetColor("_Color", Color(0.2f + 0.05f * i, 0.5f, 0.7f - 0.04f * i, 1.0f));
+    materials.push_back(m);
+  }
+  auto glass = std::make_shared<Material>("Water");
+  for (int i = 0; i < 520; ++i) {
+    SceneObject& o = world.Create(i < 500 ? "Prop" : "Mover");
+    o.transform().SetPosition(Vec3((i % 25 - 12) * 3.0f, 0.5f * (i % 3), (i / 25) * 3.0f - 8.0f));
+    o.transform().SetEulerAngles(Vec3(0.0f, static_cast<float>(i * 37 % 360), 0.0f));
+    auto& r = o.AddComponent<MeshRenderer>();
+    r.SetMesh(meshes[i % 4]);
+    r.SetSharedMaterial(i % 50 == 7 ? glass : materials[static_cast<std::size_t>(i % 12)]);
+    if (i >= 500) stage.movers.push_back(&o.transform());
+  }
+  auto& ground = world.Create("Ground").AddComponent<MeshRenderer>();
+  ground.SetMesh(Primitives::Plane(Vec2(120.0f)));
+  ground.SetSharedMaterial(materials[0]);
+
+  SceneObject& cam = world.Create("Camera");
+  cam.SetTag("MainCamera");
+  cam.transform().SetPosition(Vec3(0.0f, 1.7f, -12.0f));
+  cam.AddComponent<Camera>().farClipPlane = 80.0f;
+  stage.camera = &cam.transform();
+  SceneObject& sun = world.Create("Sun");
+  sun.transform().SetEulerAngles(Vec3(50.0f, -30.0f, 0.0f));
+  sun.AddComponent<Light>();
+  world.Frame();
+  world.Frame();
+  return stage;
+}
+
+// Spins and carries the movers one frame on; knives cross the view and wrap.
+void MoveStage(const Stage& stage, int frame) {
+  for (std::size_t i = 0; i < stage.movers.size(); ++i) {
+    Transform& t = *stage.movers[i];
+    t.SetEulerAngles(Vec3(0.0f, static_cast<float>(frame * 7 + i * 11), 0.0f));
+    const float x = static_cast<float>((frame + i * 13) % 120) * 0.5f - 30.0f;
+    t.SetPosition(Vec3(x, 1.0f + 0.1f * static_cast<float>(i % 5), static_cast<float>(i) * 2.5f - 5.0f));
+  }
+}
+
+// moving: 0 all still, 1 the movers move, 2 the camera sways as well.
+void BM_Stage(benchmark::State& state) {
+  testing::World world;
+  Renderer::UseNullBackend({540, 960});
+  const Stage stage = BuildStage(world);
+  const auto moving = state.range(0);
+  int frame = 0;
+  for (auto _ : state) {
+    ++frame;
+    if (moving >= 1) MoveStage(stage, frame);
+    // A slow look from side to side, as when aiming.
+    if (moving >= 2) stage.camera->SetEulerAngles(Vec3(8.0f, 25.0f * std::sin(static_cast<float>(frame) * 0.02f), 0.0f));
+    Renderer::RenderFrame();
+  }
+  Report(state);
+}
+BENCHMARK(BM_Stage)->ArgName("moving")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

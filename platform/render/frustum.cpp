@@ -15,13 +15,29 @@ Frustum Frustum::FromMatrix(const Mat4& m) {
   return f;
 }
 
-bool Frustum::Intersects(const Bounds& b) const {
-  for (const Vec4& p : planes) {
+bool Frustum::Intersects(const Bounds& b, std::uint8_t mask) const {
+  for (int i = 0; i < 6; ++i) {
+    if (!(mask & (1u << i))) continue;
+    const Vec4& p = planes[static_cast<std::size_t>(i)];
     const Vec3 n(p);
     const float r = glm::dot(b.extents, glm::abs(n));
     if (glm::dot(n, b.center) + p.w + r < 0.0f) return false;
   }
   return true;
+}
+
+Frustum::Side Frustum::Classify(const Bounds& b, std::uint8_t* straddled) const {
+  std::uint8_t crossed = 0;
+  for (int i = 0; i < 6; ++i) {
+    const Vec4& p = planes[static_cast<std::size_t>(i)];
+    const Vec3 n(p);
+    const float r = glm::dot(b.extents, glm::abs(n));
+    const float d = glm::dot(n, b.center) + p.w;
+    if (d + r < 0.0f) return Side::Outside;
+    if (d - r < 0.0f) crossed |= static_cast<std::uint8_t>(1u << i);
+  }
+  if (straddled) *straddled = crossed;
+  return crossed ? Side::Partly : Side::Inside;
 }
 
 bool Frustum::Contains(const Vec3& point) const {

@@ -59,10 +59,24 @@ bool ParseColor(const nlohmann::json& j, Color& out) {
   return true;
 }
 
+std::uint64_t& SortStampValue() {
+  static std::uint64_t stamp = 1;
+  return stamp;
+}
+
 }  // namespace
 
+std::uint64_t Material::SortStamp() { return SortStampValue(); }
+
+const Shader* Material::FindShader(std::string_view shaderName, const std::string& materialName) {
+  const Shader* s = Shader::Find(shaderName);
+  if (!s) log::Error("Material {}: no shader named \"{}\"", materialName, shaderName);
+  return s;
+}
+
+// A new material is in no draw list yet: its shader moves no sort stamp.
 Material::Material(std::string_view shaderName) : shader_(&Shader::Default()), id_(NextMaterialId()) {
-  SetShader(shaderName);
+  if (const Shader* s = FindShader(shaderName, name)) shader_ = s;
 }
 
 Material::Material(const Material& other)
@@ -78,17 +92,21 @@ Material& Material::operator=(const Material& other) {
   values_ = other.values_;
   renderQueue_ = other.renderQueue_;
   ++version_;
+  ++SortStampValue();
   return *this;
 }
 
 void Material::SetShader(std::string_view shaderName) {
-  const Shader* s = Shader::Find(shaderName);
-  if (!s) {
-    log::Error("Material {}: no shader named \"{}\"", name, shaderName);
-    return;
-  }
+  const Shader* s = FindShader(shaderName, name);
+  if (!s) return;
+  if (s != shader_) ++SortStampValue();
   shader_ = s;
   ++version_;
+}
+
+void Material::SetRenderQueue(int queue) {
+  if (queue != renderQueue_) ++SortStampValue();
+  renderQueue_ = queue;
 }
 
 const Material::Value* Material::FindValue(std::string_view n) const {

@@ -62,11 +62,14 @@ class Material {
 
   /// The shader's queue unless overridden (values are RenderQueue numbers).
   int renderQueue() const;
-  void SetRenderQueue(int queue) { renderQueue_ = queue; }
+  void SetRenderQueue(int queue);
 
   std::uint64_t id() const { return id_; }
   /// Moves on with every change (backends re-upload values when it moved).
   std::uint32_t version() const { return version_; }
+  /// Moves on when any material already made switches shader or queue (what
+  /// draw order depends on), so kept draw lists know to sort again.
+  static std::uint64_t SortStamp();
 
   std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }
 
@@ -82,6 +85,7 @@ class Material {
 
  private:
   Value& Slot(std::string_view name, PropertyKind kind);
+  static const Shader* FindShader(std::string_view shaderName, const std::string& materialName);
   const Value* FindValue(std::string_view name) const;
 
   const Shader* shader_;

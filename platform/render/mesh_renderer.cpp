@@ -8,6 +8,7 @@ namespace platform {
 void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> mesh) {
   const std::string path = mesh ? mesh->name : std::string();
   mesh_ = AssetRef<Mesh>(path, std::move(mesh));
+  MarkChanged();
 }
 
 Bounds MeshRenderer::worldBounds() const {
@@ -33,6 +34,7 @@ void MeshRenderer::Reflect(FieldVisitor& v) {
 void SkinnedMeshRenderer::SetMesh(std::shared_ptr<const Mesh> mesh) {
   const std::string path = mesh ? mesh->name : std::string();
   mesh_ = AssetRef<Mesh>(path, std::move(mesh));
+  MarkChanged();
 }
 
 Mat4 SkinnedMeshRenderer::SkinMatrix(std::size_t bone) const {

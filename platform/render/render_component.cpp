@@ -20,6 +20,7 @@ void RenderComponent::OnDisable() {
 }
 
 void RenderComponent::ReflectRenderer(FieldVisitor& v) {
+  MarkChanged();  // a reader may refill the slots
   Field(v, "materials", materials_);
   Field(v, "castShadows", castShadows);
   Field(v, "receiveShadows", receiveShadows);
@@ -42,10 +43,12 @@ void RenderComponent::SetSharedMaterial(std::shared_ptr<const Material> m, int s
   }
   const std::string path = m ? m->name : std::string();
   materials_[static_cast<std::size_t>(slot)] = AssetRef<Material>(path, std::move(m));
+  MarkChanged();
 }
 
 void RenderComponent::SetSharedMaterials(const std::vector<std::shared_ptr<const Material>>& list) {
   materials_.clear();
+  MarkChanged();
   for (std::size_t i = 0; i < list.size(); ++i) SetSharedMaterial(list[i], static_cast<int>(i));
 }
 
@@ -60,6 +63,7 @@ Material& RenderComponent::material(int slot) {
     own = shared ? shared->Clone() : DefaultMaterial().Clone();
     if (!own->name.ends_with(" (Instance)")) own->name += " (Instance)";
     materials_[static_cast<std::size_t>(slot)] = AssetRef<Material>(shared.path(), own);
+    MarkChanged();
   }
   return *own;
 }

@@ -59,6 +59,8 @@ class RenderComponent : public Component {
   // objects, in creation order.
   static const std::vector<RenderComponent*>& Enabled();
   void SetVisible(bool visible) { visible_ = visible; }
+  /// Moves on when the material slots or the mesh change (not values inside a material).
+  std::uint32_t ChangeStamp() const { return changeStamp_; }
 
  protected:
   explicit RenderComponent(Kind kind) : kind_(kind) {}
@@ -69,12 +71,14 @@ class RenderComponent : public Component {
   void ReflectRenderer(FieldVisitor& v);
   /// The material an empty slot draws with.
   virtual const Material& DefaultMaterial() const;
+  void MarkChanged() { ++changeStamp_; }
 
  private:
   Kind kind_;
   std::vector<AssetRef<Material>> materials_;
   std::vector<std::shared_ptr<Material>> owned_;  // this renderer's copies, by slot
   bool visible_ = false;
+  std::uint32_t changeStamp_ = 1;
 };
 
 }  // namespace platform

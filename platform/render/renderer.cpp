@@ -1,14 +1,13 @@
 #include "platform/render/renderer.h"
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 
 #include "platform/log/log.h"
 #include "platform/math/functions.h"
 #include "platform/render/camera.h"
+#include "platform/render/culling.h"
 #include "platform/render/frustum.h"
 #include "platform/render/gl_backend.h"
 #include "platform/render/gl_context.h"
@@ -40,52 +39,12 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// One renderer as seen this frame: its bounds and layer, worked out once.
-struct Entry {
-  RenderComponent* renderer;
-  Bounds bounds;
-  int layer;
-};
-
-// A mesh draw waiting to be grouped.
-struct Candidate {
-  int queue;
-  const Shader* shader;
-  std::uint64_t materialId;
-  std::uint64_t meshId;
-  int subMesh;
-  float distance;  // to the camera, squared
-  std::uint32_t entry;
-  const Material* material;
-};
-
 // A particle system or trail seen by a camera: drawn one draw per material.
 struct DynamicCandidate {
   std::uint64_t materialId;
   float distance;
   RenderComponent* renderer;
   const Material* material;
-};
-
-// What a camera's mesh culling and sorting came to, kept while neither the
-// scene's meshes (see SceneKey) nor the camera's view changed.
-struct ViewCache {
-  std::uint64_t sceneVersion = 0;  // 0: nothing kept
-  Mat4 viewProjection{0.0f};
-  Vec3 eye{0.0f};
-  std::uint32_t mask = 0;
-  std::vector<Candidate> candidates;   // sorted: opaque, then blended
-  std::vector<std::uint32_t> visible;  // mesh entries that passed culling
-  std::size_t opaqueCount = 0;
-  int culled = 0;
-};
-
-// The shadow casters' sorted candidates, kept while the scene's meshes and
-// the light's view stayed put.
-struct ShadowCache {
-  std::uint64_t sceneVersion = 0;
-  Mat4 viewProjection{0.0f};
-  std::vector<Candidate> candidates;
 };
 
 struct State {
@@ -97,17 +56,12 @@ struct State {
   bool enabled = true;
   std::vector<InterfaceVertex> pendingVertices;
   std::vector<DrawItem> pendingItems;
-  std::vector<Entry> entries;
-  std::vector<std::uint32_t> dynamicEntries;  // particle and trail entries
+  // Culling and draw order, kept between frames: view 0 is the shadow
+  // pass, view i + 1 camera i in drawing order.
+  CullCache culling;
   std::vector<DynamicCandidate> dynamics;
   std::vector<Mat4> skinScratch;
   std::vector<Camera*> cameras;
-  // Everything culling and sorting read from the renderers, this frame and
-  // the last; sceneVersion moves on when they differ.
-  std::vector<std::uint64_t> sceneKey, lastSceneKey;
-  std::uint64_t sceneVersion = 1;
-  std::vector<ViewCache> views;  // by camera, in drawing order
-  ShadowCache shadow;
 };
 
 State& S() {
@@ -124,44 +78,6 @@ const Material& DefaultSky() {
   return sky;
 }
 
-bool IsOpaque(const Material& m) { return m.renderQueue() < static_cast<int>(RenderQueue::Transparent); }
-
-bool SameMatrix(const Mat4& a, const Mat4& b) { return std::memcmp(&a, &b, sizeof(Mat4)) == 0; }
-
-std::uint64_t Word(float a, float b) {
-  return std::uint64_t{std::bit_cast<std::uint32_t>(a)} << 32 | std::bit_cast<std::uint32_t>(b);
-}
-std::uint64_t Word(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
-
-// Appends what culling and sorting read from one renderer: which it is, its
-// layer and, for meshes, bounds, shadow switch, mesh and each submesh's
-// material (pointer, id, queue, shader). Particles and trails change every
-// frame and are culled afresh, so only their place in the list counts.
-void AppendKey(std::vector<std::uint64_t>& key, const Entry& e) {
-  RenderComponent* r = e.renderer;
-  const auto kind = r->kind();
-  key.push_back(Word(r));
-  key.push_back(static_cast<std::uint64_t>(kind) << 32 | static_cast<std::uint32_t>(e.layer));
-  if (kind != RenderComponent::Kind::Mesh && kind != RenderComponent::Kind::SkinnedMesh) return;
-  key.push_back(Word(e.bounds.center.x, e.bounds.center.y));
-  key.push_back(Word(e.bounds.center.z, e.bounds.extents.x));
-  key.push_back(Word(e.bounds.extents.y, e.bounds.extents.z));
-  const Mesh* mesh = kind == RenderComponent::Kind::Mesh ? static_cast<MeshRenderer*>(r)->mesh()
-                                                         : static_cast<SkinnedMeshRenderer*>(r)->sharedMesh();
-  key.push_back(Word(mesh));
-  if (!mesh || mesh->indices.empty()) return;
-  key.push_back(mesh->resourceId() << 1 | (r->castShadows ? 1u : 0u));
-  const int slots = std::max(1, r->materialCount());
-  const int subMeshes = mesh->subMeshCount();
-  key.push_back(static_cast<std::uint64_t>(subMeshes));
-  for (int sub = 0; sub < subMeshes; ++sub) {
-    const Material& m = r->DrawMaterial(std::min(sub, slots - 1));
-    key.push_back(Word(&m));
-    key.push_back(m.id());
-    key.push_back(Word(&m.shader()));
-    key.push_back(static_cast<std::uint64_t>(static_cast<std::uint32_t>(m.renderQueue())));
-  }
-}
 
 void FillLighting(FrameLighting& l, const Light* light) {
   l.lightDirection = light ? glm::normalize(light->transform().forward()) : glm::normalize(Vec3(0.3f, -1.0f, 0.4f));
@@ -179,14 +95,14 @@ void FillLighting(FrameLighting& l, const Light* light) {
   l.time = static_cast<float>(Time::time());
 }
 
-// Groups sorted candidates with the same material, mesh and submesh into
+// Groups sorted draws with the same material, mesh and submesh into
 // instanced items; skinned meshes draw one by one.
-void EmitMeshItems(FrameData& f, std::vector<DrawItem>& out, const std::vector<Candidate>& list,
-                   std::size_t begin, std::size_t end, bool merge) {
+void EmitMeshItems(FrameData& f, std::vector<DrawItem>& out, const std::vector<MeshDraw>& list, bool merge) {
   auto& s = S();
-  for (std::size_t i = begin; i < end;) {
-    const Candidate& c = list[i];
-    RenderComponent* r = s.entries[c.entry].renderer;
+  const std::size_t end = list.size();
+  for (std::size_t i = 0; i < end;) {
+    const MeshDraw& c = list[i];
+    RenderComponent* r = s.culling.record(c.slot).renderer;
     if (r->kind() == RenderComponent::Kind::SkinnedMesh) {
       auto* skinned = static_cast<SkinnedMeshRenderer*>(r);
       skinned->ComputeSkinMatrices(s.skinScratch);
@@ -212,31 +128,17 @@ void EmitMeshItems(FrameData& f, std::vector<DrawItem>& out, const std::vector<C
     item.first = static_cast<std::uint32_t>(f.instances.size());
     std::size_t j = i;
     for (; j < end; ++j) {
-      const Candidate& d = list[j];
-      RenderComponent* rj = s.entries[d.entry].renderer;
+      const MeshDraw& d = list[j];
+      const CullRecord& rec = s.culling.record(d.slot);
+      RenderComponent* rj = rec.renderer;
       if (j > i && (!merge || d.materialId != c.materialId || d.meshId != c.meshId || d.subMesh != c.subMesh ||
                     rj->kind() != RenderComponent::Kind::Mesh || rj->receiveShadows != r->receiveShadows))
         break;
-      f.instances.push_back(rj->transform().localToWorldMatrix());
+      f.instances.push_back(rec.transform->localToWorldMatrix());
     }
     item.count = static_cast<std::uint32_t>(j - i);
     out.push_back(item);
     i = j;
-  }
-}
-
-// Adds one candidate per submesh of a mesh or skinned mesh renderer.
-void AddMeshCandidates(std::vector<Candidate>& out, std::uint32_t index, const Vec3& eye) {
-  const Entry& e = S().entries[index];
-  RenderComponent* r = e.renderer;
-  const Mesh* mesh = r->kind() == RenderComponent::Kind::Mesh ? static_cast<MeshRenderer*>(r)->mesh()
-                                                              : static_cast<SkinnedMeshRenderer*>(r)->sharedMesh();
-  if (!mesh || mesh->indices.empty()) return;
-  const Vec3 d = e.bounds.center - eye;
-  const int slots = std::max(1, r->materialCount());
-  for (int sub = 0; sub < mesh->subMeshCount(); ++sub) {
-    const Material& m = r->DrawMaterial(std::min(sub, slots - 1));
-    out.push_back({m.renderQueue(), &m.shader(), m.id(), mesh->resourceId(), sub, glm::dot(d, d), index, &m});
   }
 }
 
@@ -278,37 +180,8 @@ void BuildShadowPass(FrameData& f, const Light& light, const Camera& camera) {
   f.shadow.texelWorldSize = texel;
   f.shadow.depthRange = 2.0f * radius + kBehind;
 
-  ShadowCache& kept = s.shadow;
-  if (kept.sceneVersion != s.sceneVersion || !SameMatrix(kept.viewProjection, f.shadow.viewProjection)) {
-    kept.sceneVersion = s.sceneVersion;
-    kept.viewProjection = f.shadow.viewProjection;
-    std::vector<Candidate>& list = kept.candidates;
-    list.clear();
-    const Frustum frustum = Frustum::FromMatrix(f.shadow.viewProjection);
-    for (std::uint32_t i = 0; i < s.entries.size(); ++i) {
-      const Entry& e = s.entries[i];
-      RenderComponent* r = e.renderer;
-      if (!r->castShadows) continue;
-      if (r->kind() != RenderComponent::Kind::Mesh && r->kind() != RenderComponent::Kind::SkinnedMesh) continue;
-      if (!frustum.Intersects(e.bounds)) continue;
-      const std::size_t before = list.size();
-      AddMeshCandidates(list, i, centre);
-      // Depth only: the material does not matter, except whether it casts.
-      list.erase(std::remove_if(list.begin() + static_cast<std::ptrdiff_t>(before), list.end(),
-                                [](const Candidate& c) { return !c.shader->castsShadows || !IsOpaque(*c.material); }),
-                 list.end());
-      for (std::size_t k = before; k < list.size(); ++k) {
-        list[k].materialId = 0;
-        list[k].material = nullptr;
-      }
-    }
-    std::sort(list.begin(), list.end(), [](const Candidate& a, const Candidate& b) {
-      if (a.meshId != b.meshId) return a.meshId < b.meshId;
-      if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
-      return a.entry < b.entry;
-    });
-  }
-  EmitMeshItems(f, f.shadow.casters, kept.candidates, 0, kept.candidates.size(), true);
+  s.culling.UpdateView(0, 0, CullCache::Pass::Shadow, f.shadow.viewProjection, Vec3(0.0f), ~0u);
+  EmitMeshItems(f, f.shadow.casters, s.culling.opaque(0), true);
 }
 
 void BuildView(FrameData& f, Camera& camera, std::size_t index, RenderStats& stats) {
@@ -329,72 +202,32 @@ void BuildView(FrameData& f, Camera& camera, std::size_t index, RenderStats& sta
   const Mat4 viewProjection = view.projection * view.view;
   const Frustum frustum = Frustum::FromMatrix(viewProjection);
   const Vec3 eye = view.cameraPosition;
-  ViewCache& kept = s.views[index];
-  const bool reuse = kept.sceneVersion == s.sceneVersion && kept.mask == camera.cullingMask.value &&
-                     kept.eye == eye && SameMatrix(kept.viewProjection, viewProjection);
-  if (!reuse) {
-    kept.sceneVersion = s.sceneVersion;
-    kept.mask = camera.cullingMask.value;
-    kept.eye = eye;
-    kept.viewProjection = viewProjection;
-    kept.candidates.clear();
-    kept.visible.clear();
-    kept.culled = 0;
-  }
-  std::vector<Candidate>& list = kept.candidates;
+  CullCache& culling = s.culling;
+  culling.UpdateView(index + 1, camera.Serial(), CullCache::Pass::Camera, viewProjection, eye, camera.cullingMask.value);
+  stats.culledRenderers += culling.culledCount(index + 1);
+  stats.visibleRenderers += culling.visibleCount(index + 1);
+
+  // Particles and trails change every frame: culled afresh.
   s.dynamics.clear();
-  // With the meshes' outcome kept, only particles and trails are culled.
-  const std::size_t walked = reuse ? s.dynamicEntries.size() : s.entries.size();
-  for (std::size_t n = 0; n < walked; ++n) {
-    const auto i = reuse ? s.dynamicEntries[n] : static_cast<std::uint32_t>(n);
-    const Entry& e = s.entries[i];
-    const auto kind = e.renderer->kind();
-    const bool isMesh = kind == RenderComponent::Kind::Mesh || kind == RenderComponent::Kind::SkinnedMesh;
+  for (std::uint32_t i : culling.dynamicSlots()) {
+    const CullRecord& e = culling.record(i);
     if (!camera.cullingMask.Contains(e.layer)) continue;
     if (!frustum.Intersects(e.bounds)) {
-      if (isMesh) ++kept.culled;
-      else ++stats.culledRenderers;
-      continue;
-    }
-    if (isMesh) {
-      kept.visible.push_back(i);
-      AddMeshCandidates(list, i, eye);
+      ++stats.culledRenderers;
       continue;
     }
     ++stats.visibleRenderers;
     e.renderer->SetVisible(true);
-    if (kind == RenderComponent::Kind::Particles && static_cast<ParticleSystem*>(e.renderer)->particleCount() == 0) continue;
-    if (kind == RenderComponent::Kind::Trail && static_cast<TrailRenderer*>(e.renderer)->positionCount() < 2) continue;
+    if (e.kind == RenderComponent::Kind::Particles && static_cast<ParticleSystem*>(e.renderer)->particleCount() == 0) continue;
+    if (e.kind == RenderComponent::Kind::Trail && static_cast<TrailRenderer*>(e.renderer)->positionCount() < 2) continue;
     const Material& m = e.renderer->DrawMaterial(0);
     const Vec3 d = e.bounds.center - eye;
     s.dynamics.push_back({m.id(), glm::dot(d, d), e.renderer, &m});
   }
-  stats.culledRenderers += kept.culled;
-  stats.visibleRenderers += static_cast<int>(kept.visible.size());
-  for (std::uint32_t i : kept.visible) s.entries[i].renderer->SetVisible(true);
 
-  if (!reuse) {
-    // Opaque: by queue, shader, material, mesh (so equal ones sit together).
-    auto opaqueEnd = std::partition(list.begin(), list.end(), [](const Candidate& c) { return IsOpaque(*c.material); });
-    std::sort(list.begin(), opaqueEnd, [](const Candidate& a, const Candidate& b) {
-      if (a.queue != b.queue) return a.queue < b.queue;
-      if (a.shader != b.shader) return a.shader < b.shader;
-      if (a.materialId != b.materialId) return a.materialId < b.materialId;
-      if (a.meshId != b.meshId) return a.meshId < b.meshId;
-      if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
-      return a.entry < b.entry;
-    });
-    // Blended meshes: back to front.
-    std::sort(opaqueEnd, list.end(), [](const Candidate& a, const Candidate& b) {
-      if (a.queue != b.queue) return a.queue < b.queue;
-      if (a.distance != b.distance) return a.distance > b.distance;
-      return a.entry < b.entry;
-    });
-    kept.opaqueCount = static_cast<std::size_t>(opaqueEnd - list.begin());
-  }
-  const std::size_t opaqueCount = kept.opaqueCount;
-  stats.instances += static_cast<int>(opaqueCount);
-  EmitMeshItems(f, view.items, list, 0, opaqueCount, true);
+  const std::vector<MeshDraw>& opaque = culling.opaque(index + 1);
+  stats.instances += static_cast<int>(opaque.size());
+  EmitMeshItems(f, view.items, opaque, true);
 
   if (camera.clearFlags == Camera::ClearFlags::Skybox) {
     DrawItem sky;
@@ -403,8 +236,9 @@ void BuildView(FrameData& f, Camera& camera, std::size_t index, RenderStats& sta
     view.items.push_back(sky);
   }
 
-  EmitMeshItems(f, view.items, list, opaqueCount, list.size(), false);
-  stats.instances += static_cast<int>(list.size() - opaqueCount);
+  const std::vector<MeshDraw>& blended = culling.blended(index + 1);
+  EmitMeshItems(f, view.items, blended, false);
+  stats.instances += static_cast<int>(blended.size());
 
   // Particles and trails: one draw per material, farthest systems first.
   std::vector<DynamicCandidate>& dynamics = s.dynamics;
@@ -447,29 +281,17 @@ void BuildFrame() {
   FillLighting(f.lighting, light);
   f.sky = RenderSettings::skybox ? RenderSettings::skybox.get() : &DefaultSky();
 
-  s.entries.clear();
-  s.dynamicEntries.clear();
-  s.sceneKey.clear();
-  for (RenderComponent* r : RenderComponent::Enabled()) {
-    r->SetVisible(false);
-    if (r->kind() == RenderComponent::Kind::Particles || r->kind() == RenderComponent::Kind::Trail)
-      s.dynamicEntries.push_back(static_cast<std::uint32_t>(s.entries.size()));
-    s.entries.push_back({r, r->worldBounds(), r->sceneObject().layer()});
-    AppendKey(s.sceneKey, s.entries.back());
-  }
-  if (s.sceneKey != s.lastSceneKey) {
-    ++s.sceneVersion;
-    s.sceneKey.swap(s.lastSceneKey);
-  }
+  s.culling.Sync();
+  for (std::uint32_t i : s.culling.dynamicSlots()) s.culling.record(i).renderer->SetVisible(false);
 
   std::vector<Camera*>& cameras = s.cameras;
   Camera::AllCameras(cameras);
-  if (s.views.size() < cameras.size()) s.views.resize(cameras.size());
   stats.cameras = static_cast<int>(cameras.size());
   Camera* mainCamera = Camera::main();
   if (light && light->shadows != Light::Shadows::None && light->intensity > 0.0f && mainCamera)
     BuildShadowPass(f, *light, *mainCamera);
   for (std::size_t i = 0; i < cameras.size(); ++i) BuildView(f, *cameras[i], i, stats);
+  s.culling.KeepViews(cameras.size() + 1);
 
   f.interfaceVertices.swap(s.pendingVertices);
   f.interfaceItems.swap(s.pendingItems);
@@ -487,12 +309,8 @@ void OnReset() {
   s.pendingItems.clear();
   s.stats = {};
   s.frame.Clear();
-  s.entries.clear();
   // Kept culling refers to renderers of the scene just torn down.
-  s.lastSceneKey.clear();
-  ++s.sceneVersion;
-  s.views.clear();
-  s.shadow = {};
+  s.culling.Clear();
   RenderSettings::Reset();
 }
 

@@ -16,8 +16,8 @@
 // are added on first use. Interface code submits quads each frame before the
 // render phase runs (its own Render hook with order < 0, or earlier phases).
 // Between frames it keeps each camera's (and the shadow pass's) culled and
-// sorted mesh list, reused while no renderer moved, joined, left or changed
-// mesh, material or shadow switch and the camera did not move.
+// sorted mesh list, and brings it up to date from the renderers that moved,
+// joined, left or changed mesh, material or shadow switch (see culling.h).
 // Does not: render on another thread.
 #pragma once
 
