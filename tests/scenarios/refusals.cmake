@@ -67,6 +67,6 @@ if(NOT rc EQUAL 2 OR NOT err MATCHES "--script needs the path of a script file" 
 endif()
 
 refused("--autoplay is not available yet" --headless --autoplay)
-refused("--ads consent is not available yet" --headless --ads consent)
-refused("there is no scene named \"Loading\"" --headless --scene Loading)
+refused("--ads takes one of fill, nofill, fail-display, slow, never-init, consent. not \"sometimes\"" --headless --ads sometimes)
+refused("there is no scene named \"Lobby\"" --headless --scene Lobby)
 file(REMOVE_RECURSE ${scripts})
