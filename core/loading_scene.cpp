@@ -33,8 +33,8 @@ void BuildSplash(UiBuilder& ui, RectTransform& root, Loading& loading) {
   Image& back = ui.Panel(root, "Background", 1, {0, 0}, {0, 0}, {0, 0}, UiBuilder::Hex(kNight));
   back.rectTransform().SetStretch();
   // Soft glows behind the title and the bar.
-  ui.Picture(root, "Glow", UiSprites::Circle(), {1500, 1500}, {0.5f, 0.5f}, {0, 380}, UiBuilder::Hex(0x4338CA, 0.45f));
-  ui.Picture(root, "GlowLow", UiSprites::Circle(), {1100, 1100}, {0.5f, 0}, {0, 120}, UiBuilder::Hex(0x7C3AED, 0.25f));
+  ui.Picture(root, "Glow", UiSprites::Circle(), {1500, 1500}, {0.5f, 0.5f}, {0, 380}, UiBuilder::Hex(0x4338CA, 0.3f));
+  ui.Picture(root, "GlowLow", UiSprites::Circle(), {1100, 1100}, {0.5f, 0}, {0, 120}, UiBuilder::Hex(0x7C3AED, 0.18f));
 
   ui.Label(root, "Title", "KNIFELINE", 160, {1040, 220}, {0.5f, 0.5f}, {0, 360}, UiBuilder::Hex(0xFFFFFF),
            Text::Effect::Outline);
@@ -61,7 +61,7 @@ void BuildConsentPanel(UiBuilder& ui, RectTransform& root, Loading& loading) {
   dim.rectTransform().SetStretch();
   dim.SetRaycastTarget(true);  // nothing behind the panel takes a press
 
-  Image& card = ui.Panel(panel, "Card", 60, {920, 1080}, {0.5f, 0.5f}, {0, 0}, UiBuilder::Hex(0xFFFFFF));
+  Image& card = ui.Panel(panel, "Card", 60, {920, 1080}, {0.5f, 0.5f}, {0, 140}, UiBuilder::Hex(0xFFFFFF));
   ui.Icon(card, UiIcon::Check, {150, 150}, {0.5f, 1}, {0, -140}, UiBuilder::Hex(kGreen));
   ui.Label(card, "Heading", "Your privacy", 80, {820, 110}, {0.5f, 1}, {0, -290}, UiBuilder::Hex(kInk),
            Text::Effect::None);
