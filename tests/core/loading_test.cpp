@@ -3,17 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "core/game_components.h"
 #include "core/loading.h"
 #include "core/loading_scene.h"
 #include "platform/ads/local_ads.h"
 #include "platform/log/log.h"
+#include "platform/os/browser.h"
 #include "platform/scene/scene.h"
 #include "platform/time/time.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/slider.h"
 #include "services/ad_manager.h"
+#include "services/service_settings.h"
 #include "tests/support/world.h"
 
 namespace {
@@ -125,6 +129,22 @@ TEST(Loading, TheConsentPanelHoldsTheGameUntilAgreed) {
       if (c.showAt < 0.0f) EXPECT_TRUE(w.ads->HasUserConsent());
     }
   }
+}
+
+TEST(Loading, ThePolicyLinkOpensTheAddressFromTheSettings) {
+  LoadingWorld w({.policy = AdPolicy::Consent});
+  std::vector<std::string> opened;
+  Browser::SetSpawner([&](const std::vector<std::string>& argv) {
+    opened = argv;
+    return true;
+  });
+  w.world.Simulate(1);
+  ASSERT_TRUE(w.loading()->waitForGdpr);
+  w.loading()->GDPRLinks();
+  Browser::SetSpawner(nullptr);
+  EXPECT_EQ(opened, Browser::Command(ServiceSettings::Get().privacyPolicyUrl));
+  EXPECT_TRUE(ServiceSettings::Get().privacyPolicyUrl.starts_with("https://"));
+  EXPECT_TRUE(w.loading()->waitForGdpr) << "the panel stays until agreed";
 }
 
 TEST(Loading, AServiceThatStartsAfterTheLoadingScreenAsksOnTheNextLaunch) {
