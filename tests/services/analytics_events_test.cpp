@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -179,10 +180,18 @@ TEST(AnalyticsEvents, ARunBeyondTheCatalogueIsRandom) {
   game.user().Finish(true);
   const std::vector<std::string> logged = sent.Logged();
   ASSERT_EQ(logged.size(), 2u);
-  EXPECT_NE(logged[0].find(" & True & normal"), std::string::npos) << logged[0];
-  EXPECT_NE(logged[1].find(" & True & win & "), std::string::npos) << logged[1];
-  EXPECT_NE(sent.lines[0].find(R"("level_random":true)"), std::string::npos) << sent.lines[0];
-  EXPECT_NE(sent.lines[1].find(R"("level_random":true)"), std::string::npos) << sent.lines[1];
+  // Beyond the catalogue the stage is drawn at random; its number and pack
+  // vary, the rest of each line does not.
+  const std::regex start(R"(Events sended:level_start & (\d+) & stage_\1_[a-z]+ & 1 & default & 1 & True & normal)");
+  const std::regex finish(
+      R"(Events sended:level_finish & (\d+) & stage_\1_[a-z]+&1 & default & 1 & True & win & 0 & 100 & normal & 0)");
+  EXPECT_TRUE(std::regex_match(logged[0], start)) << logged[0];
+  EXPECT_TRUE(std::regex_match(logged[1], finish)) << logged[1];
+  ASSERT_EQ(sent.lines.size(), 2u);
+  EXPECT_TRUE(std::regex_search(sent.lines[0], std::regex(R"("level_count":1,"level_diff":"default","level_loop":1,"level_random":true,"level_type":"normal"\}\}$)")))
+      << sent.lines[0];
+  EXPECT_TRUE(std::regex_search(sent.lines[1], std::regex(R"("level_random":true,"level_type":"normal","result":"win","time":0,"progress":100,"continue":0\}\}$)")))
+      << sent.lines[1];
   game.Quit();
 }
 
