@@ -11,9 +11,7 @@
 namespace knifeline {
 namespace {
 
-// The policies a player can see work today; "consent" needs a consent panel
-// the game does not have yet.
-constexpr const char* kAdPolicyList = "fill, nofill, fail-display, slow, never-init";
+constexpr const char* kAdPolicyList = "fill, nofill, fail-display, slow, never-init, consent";
 
 // Whole numbers; times go through platform::ParseNonNegative.
 template <typename T>
@@ -90,10 +88,6 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--ads") {
       if (!(v = value(a))) return std::nullopt;
       const auto policy = platform::ParseAdPolicy(*v);
-      if (policy == platform::AdPolicy::Consent) {
-        error = "--ads consent is not available yet";
-        return std::nullopt;
-      }
       if (!policy) {
         error = std::string("--ads takes one of ") + kAdPolicyList + "; not \"" + *v + "\"";
         return std::nullopt;
@@ -113,7 +107,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--scene") {
       if (!(v = value(a))) return std::nullopt;
       if (SceneIndex(*v) < 0) {
-        error = "--scene takes Game or RenderDemo; there is no scene named \"" + *v + "\"";
+        error = "--scene takes Loading, Game or RenderDemo; there is no scene named \"" + *v + "\"";
         return std::nullopt;
       }
       o.scene = *v;
@@ -157,13 +151,16 @@ std::string HelpText() {
       "  --frames N          stop after N frames\n"
       "  --script FILE       run the commands in FILE (see below)\n"
       "  --ads POLICY        advertisement behaviour: fill (default), nofill,\n"
-      "                      fail-display, slow, never-init\n"
+      "                      fail-display, slow; never-init (the ad service never\n"
+      "                      starts: loading goes on after 3 s); consent (the\n"
+      "                      consent panel holds the game until AGREE is pressed)\n"
       "  --screenshot FILE   with --headless: write a PNG of the frame at --at S\n"
       "                      seconds, then quit\n"
-      "  --at S              when to take the --screenshot (default: once the start\n"
-      "                      screen is fully shown)\n"
+      "  --at S              when to take the --screenshot (default: once the game's\n"
+      "                      start screen, or a waiting consent panel, is fully shown)\n"
       "  --log FILE          also append the log to FILE\n"
-      "  --scene NAME        start in scene NAME (Game, RenderDemo)\n"
+      "  --scene NAME        start in scene NAME instead of the loading scene\n"
+      "                      (Loading, Game, RenderDemo); Game has no ad manager\n"
       "  --help              show this text\n"
       "\n"
       "Script commands (one per line, # starts a comment):\n";

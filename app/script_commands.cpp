@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "platform/ads/local_ads.h"
 #include "platform/engine/script.h"
 #include "platform/input/input.h"
@@ -108,6 +110,29 @@ class ScreenshotCommand final : public ScriptCommand {
   std::string failure_;
 };
 
+// Waits until the active scene has this name; fails when it has not within
+// the time given.
+class WaitSceneCommand final : public ScriptCommand {
+ public:
+  WaitSceneCommand(std::string name, float within, std::string where)
+      : name_(std::move(name)), within_(within), where_(std::move(where)) {}
+  Status Tick(float unscaledDelta) override {
+    if (platform::SceneManager::ActiveScene().name() == name_) return Status::Done;
+    waited_ += unscaledDelta;
+    return waited_ > within_ + 1e-4f ? Status::Failed : Status::Running;
+  }
+  std::string Failure() const override {
+    return where_ + ": the scene \"" + name_ + "\" was not active within " + fmt::format("{:g}", within_) +
+           " s (active: \"" + platform::SceneManager::ActiveScene().name() + "\")";
+  }
+
+ private:
+  std::string name_;
+  float within_;
+  std::string where_;
+  float waited_ = 0.0f;
+};
+
 }  // namespace
 
 void RegisterAppScriptCommands() {
@@ -135,6 +160,19 @@ void RegisterAppScriptCommands() {
           return nullptr;
         }
         return std::make_unique<TapWorldCommand>(line.args[0], line.Where());
+      });
+  platform::ScriptCommands::Register(
+      "wait-scene", "NAME [within S]", "wait until the scene NAME is active (default 10 s); fails the run when it is not",
+      [](const platform::ScriptLine& line, std::string& error) -> std::unique_ptr<ScriptCommand> {
+        float within = 10.0f;
+        const bool plain = line.args.size() == 1;
+        const bool timed = line.args.size() == 3 && line.args[1] == "within" &&
+                           platform::ParseNonNegative(line.args[2], within);
+        if (!plain && !timed) {
+          error = "wait-scene takes a scene name and, optionally, within S (wait-scene Game within 10)";
+          return nullptr;
+        }
+        return std::make_unique<WaitSceneCommand>(line.args[0], within, line.Where());
       });
   platform::ScriptCommands::Register(
       "screenshot", "FILE", "write the last drawn frame to FILE as a PNG", [](const platform::ScriptLine& line, std::string& error) -> std::unique_ptr<ScriptCommand> {

@@ -6,6 +6,7 @@
 #include "characters/hostage.h"
 #include "characters/player.h"
 #include "core/audio_handler.h"
+#include "core/loading.h"
 #include "core/settings.h"
 #include "core/user.h"
 #include "core/user_input.h"
@@ -19,7 +20,12 @@
 #include "platform/assets/component_registry.h"
 #include "platform/components/engine_components.h"
 #include "platform/engine/state_report.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/slider.h"
 #include "progression/ui_leagues_progress.h"
+#include "services/ad_manager.h"
+#include "services/service_settings.h"
+#include "services/social_sdk_init.h"
 #include "stages/level.h"
 #include "stages/stage.h"
 #include "stages/stage_manager.h"
@@ -38,6 +44,10 @@ void RegisterGameComponents() {
   done = true;
   platform::RegisterEngineComponents();
   HyperCasual::Core::Settings::RegisterLoader();
+  ServiceSettings::RegisterLoader();
+  ComponentRegistry::Register<Loading>("Loading");
+  ComponentRegistry::Register<ADManager>("ADManager");
+  ComponentRegistry::Register<SocialSdkInit>("SocialSdkInit");
   ComponentRegistry::Register<User>("User");
   ComponentRegistry::Register<UserInput>("UserInput");
   ComponentRegistry::Register<Stage>("Stage");
@@ -62,6 +72,25 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<AI>("AI");
   ComponentRegistry::Register<Hostage>("Hostage");
   ComponentRegistry::Register<Tutorial>("Tutorial");
+
+  // The start-up screen while it is there, and the ad manager.
+  platform::StateReport::Add("startup", [](nlohmann::json& out) {
+    const Loading* loading = platform::SceneManager::FindFirst<Loading>();
+    if (loading) {
+      out["loading"] = {{"bar", loading->loadingSlider ? loading->loadingSlider->value() : 0.0f},
+                        {"waitForGdpr", loading->waitForGdpr},
+                        {"timeOut", loading->timeOut}};
+    } else {
+      out["loading"] = nullptr;
+    }
+    if (const ADManager* ads = ADManager::instance.Get()) {
+      out["adManager"] = {{"enableAds", ads->enableAds},
+                          {"isADPlaying", ADManager::isADPlaying},
+                          {"bannerShowed", ads->bannerShowed}};
+    } else {
+      out["adManager"] = nullptr;
+    }
+  });
 
   // What a script's `state` line shows of the game.
   platform::StateReport::Add("game", [](nlohmann::json& out) {

@@ -25,6 +25,7 @@
 #include "stages/stage_manager.h"
 #include "ui/ui_game.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_revive.h"
 
 using namespace platform;
 using HyperCasual::Core::Settings;
@@ -133,8 +134,8 @@ void User::RunGame() {
 
 void User::SendLevelFinish(const std::string& result, int progress) {
   const int time = RoundToEven(static_cast<float>(Time::unscaledTime()) - runGameTimeStamp);
-  // Revives come from the revive screen once it is part of the scene.
-  const int continueCount = 0;
+  // Revives used in this run, as the revive screen counts them.
+  const int continueCount = UIManager && UIManager->reviveScreen ? UIManager->reviveScreen->revivesCount : 0;
   ADManager::SendEvent_LevelFinish(StageNumber(), LevelName(), totalLevelsStarted, "default", 1, LevelRandom(),
                                    "normal", result, progress, time, continueCount);
 }
@@ -158,7 +159,7 @@ void User::Fail(bool show_ui_instant) {
   gameIsRunning = false;
   Haptics::Heavy();
   (void)show_ui_instant;  // the fail screen opens here once it is part of the scene
-  SendLevelFinish("lose", 0);
+  SendLevelFinish("lose", Level::instance ? RoundToEven(Level::instance->currentLevelProgress * 100.0f) : 0);
   onGameFailed.Invoke();
 }
 

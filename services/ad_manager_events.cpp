@@ -96,3 +96,15 @@ void ADManager::SendEvent_unlockSkin(const std::string& skinType, const std::str
 void ADManager::SendEvent_rateUs(const std::string& showReason, int rateResult) {
   Analytics::Report("rate_us", {{"show_reason", showReason}, {"rate_result", rateResult}});
 }
+
+void ADManager::SendEvent_giftOpened(const std::string& giftType, const std::string& reward, int level) {
+  log::Info("Events sended:giftOpened & {} & {}", giftType, reward);
+  Analytics::Report("gift_opened", {{"gift_type", giftType}, {"reward", reward}, {"level", level}});
+}
+
+void ADManager::SendEvent_upgradeUnlock(const std::string& upgradeName, int upgradeLevel,
+                                        const std::string& unlockType) {
+  log::Info("Events sended:upgradeUnlock & {} & {} & {}", upgradeName, upgradeLevel, unlockType);
+  Analytics::Report("upgrade_unlock",
+                    {{"upgrade_name", upgradeName}, {"upgrade_level", upgradeLevel}, {"unlock_type", unlockType}});
+}

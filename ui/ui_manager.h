@@ -26,6 +26,7 @@ class Tutorial;
 class UIGame;
 class UIScreen;
 class UILeaguesProgress;
+class UIRevive;
 
 class UIManager : public platform::Component {
  public:
@@ -56,6 +57,8 @@ class UIManager : public platform::Component {
   platform::Ref<UIScreen> boostersModule;
   /// The settings screen, hidden when the run starts.
   platform::Ref<UIScreen> settings;
+  /// The revive offer after a lost run.
+  platform::Ref<UIRevive> reviveScreen;
 
   int tempCoinsCount = 0;  ///< value last written to coinsText
   int tempRubyCount = 0;   ///< value last written to rubiesText

@@ -292,6 +292,8 @@ struct ManagerState {
   std::vector<PendingDestroy> destroys;
   double clock = 0.0;
   int loadCount = 0;
+  std::vector<std::pair<std::uint64_t, SceneManager::SceneChangedListener>> sceneChanged;
+  std::uint64_t nextListener = 0;
 };
 
 ManagerState& M() {
@@ -356,15 +358,6 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(std::string_view name) {
   return handle;
 }
 
-// Objects of the old scene are destroyed before the new one goes live.
-void ActivateScene(std::unique_ptr<Scene> next) {
-  ManagerState& m = M();
-  if (m.active) m.active.reset();
-  m.active = std::move(next);
-  m.active->MakeLive();
-  ++m.loadCount;
-}
-
 namespace {
 
 void Build(Scene& scene, int index) {
@@ -372,13 +365,37 @@ void Build(Scene& scene, int index) {
   if (reg.builder) reg.builder(scene);
 }
 
+// Listeners may add or remove listeners; a copy is walked.
+void NotifySceneChanged(const std::string& from, const std::string& to) {
+  const auto listeners = M().sceneChanged;
+  for (const auto& [id, listener] : listeners) {
+    const bool present = std::any_of(M().sceneChanged.begin(), M().sceneChanged.end(),
+                                     [id = id](const auto& entry) { return entry.first == id; });
+    if (present) listener(from, to);
+  }
+}
+
+std::string ActiveName() { return M().active ? M().active->name() : std::string(); }
+
 }  // namespace
+
+// Objects of the old scene are destroyed before the new one goes live.
+void ActivateScene(std::unique_ptr<Scene> next) {
+  ManagerState& m = M();
+  const std::string from = ActiveName();
+  if (m.active) m.active.reset();
+  m.active = std::move(next);
+  m.active->MakeLive();
+  ++m.loadCount;
+  NotifySceneChanged(from, m.active->name());
+}
 
 void SceneManager::LoadSceneNow(int buildIndex) {
   if (!HasScene(buildIndex)) {
     log::Error("Scene with build index {} is not registered", buildIndex);
     return;
   }
+  const std::string from = ActiveName();
   if (M().active) M().active.reset();
   auto scene = BuildHeld(buildIndex);
   scene->live_ = false;
@@ -388,6 +405,17 @@ void SceneManager::LoadSceneNow(int buildIndex) {
   Build(*M().active, buildIndex);
   M().active->MakeLive();
   ++M().loadCount;
+  NotifySceneChanged(from, M().active->name());
+}
+
+std::uint64_t SceneManager::AddActiveSceneChanged(SceneChangedListener listener) {
+  const std::uint64_t id = ++M().nextListener;
+  M().sceneChanged.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void SceneManager::RemoveActiveSceneChanged(std::uint64_t id) {
+  std::erase_if(M().sceneChanged, [id](const auto& entry) { return entry.first == id; });
 }
 
 Scene& SceneManager::ActiveScene() {
@@ -470,7 +498,11 @@ void SceneManager::EndOfFrame(float scaledDelta) {
     if (!a.staged) {
       a.staged = BuildHeld(a.buildIndex);
       a.staged->live_ = false;
-      Build(*a.staged, a.buildIndex);
+      // The builder sees the staged scene as the active one, so what it
+      // clones without a parent lands in the scene being built.
+      std::swap(m.active, a.staged);
+      Build(*m.active, a.buildIndex);
+      std::swap(m.active, a.staged);
       a.handle->progress = 0.9f;
     } else if (a.handle->allowSceneActivation) {
       auto handle = a.handle;
@@ -502,6 +534,7 @@ void SceneManager::Reset() {
   m.persistent.reset();
   m.destroys.clear();
   m.scenes.clear();
+  m.sceneChanged.clear();
   m.clock = 0.0;
   m.loadCount = 0;
 }

@@ -8,7 +8,10 @@
 // destroyed (OnDisable, OnDestroy) and the new scene is built. LoadSceneAsync
 // builds the next scene off to the side with its lifecycle held, reports
 // progress (0.9 once built, as is customary) and swaps it in at the end of the
-// first frame in which allowSceneActivation is true.
+// first frame in which allowSceneActivation is true; while its builder runs
+// the staged scene is the active one, so clones without a parent land in it.
+// Listeners hear every change of the active scene, with the old and new names
+// (the old name is empty for the first scene).
 // The frame loop (time/frame_loop.h) calls RunStarts/RunUpdates/... in its
 // fixed order; components added during a walk join from the next frame.
 // Does not: load on another thread (everything is main-thread), or keep more
@@ -160,6 +163,11 @@ class SceneManager {
   static std::shared_ptr<AsyncLoad> LoadSceneAsync(int buildIndex);
   /// Builds and activates a scene at once (start-up and tests).
   static void LoadSceneNow(int buildIndex);
+
+  /// Called after each change of the active scene, once the new one is live.
+  using SceneChangedListener = std::function<void(const std::string& from, const std::string& to)>;
+  static std::uint64_t AddActiveSceneChanged(SceneChangedListener listener);
+  static void RemoveActiveSceneChanged(std::uint64_t id);
 
   static Scene& ActiveScene();
   /// The always-loaded scene of objects kept across loads.

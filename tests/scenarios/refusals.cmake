@@ -48,6 +48,9 @@ refused("--screenshot and --at draw off-screen: use them with --headless" --scre
 foreach(line "wait nan" "wait inf" "wait -0.5" "expect-log ready within nan" "expect-log ready within inf")
   refused_line(":2: .*finite number of seconds" "${line}")
 endforeach()
+foreach(line "wait-scene" "wait-scene Game within nan" "wait-scene Game within -1" "wait-scene Game soon 3")
+  refused_line(":2: wait-scene takes a scene name" "${line}")
+endforeach()
 foreach(line "tap nan nan" "tap inf 10" "tap 10 -1" "tap 10")
   refused_line(":2: tap takes two finite pixel coordinates" "${line}")
 endforeach()
@@ -67,6 +70,6 @@ if(NOT rc EQUAL 2 OR NOT err MATCHES "--script needs the path of a script file" 
 endif()
 
 refused("--autoplay is not available yet" --headless --autoplay)
-refused("--ads consent is not available yet" --headless --ads consent)
-refused("there is no scene named \"Loading\"" --headless --scene Loading)
+refused("--ads takes one of fill, nofill, fail-display, slow, never-init, consent. not \"sometimes\"" --headless --ads sometimes)
+refused("there is no scene named \"Lobby\"" --headless --scene Lobby)
 file(REMOVE_RECURSE ${scripts})

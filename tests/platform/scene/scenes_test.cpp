@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
 #include "tests/support/world.h"
@@ -71,6 +74,46 @@ TEST(Scenes, AsyncLoadHoldsActivationUntilAllowed) {
   EXPECT_TRUE(load->isDone);
   EXPECT_FLOAT_EQ(load->progress, 1.0f);
   EXPECT_EQ(SceneManager::ActiveScene().name(), "Game");
+}
+
+TEST(Scenes, AnAsyncBuilderCreatesInTheSceneItBuilds) {
+  testing::World world;
+  SceneManager::RegisterScene(0, "Loading", [](Scene& s) { s.CreateObject("Splash"); });
+  SceneManager::RegisterScene(1, "Game", [](Scene&) {
+    // As a builder that clones templates without a parent does.
+    SceneObject::Create("Cloned").AddComponent<Marker>();
+  });
+  SceneManager::LoadSceneNow(0);
+  auto load = SceneManager::LoadSceneAsync("Game");
+  load->allowSceneActivation = false;
+  world.Frame();
+  EXPECT_EQ(SceneManager::ActiveScene().name(), "Loading");
+  EXPECT_EQ(SceneManager::ActiveScene().Find("Cloned"), nullptr);
+  Marker::destroyed = 0;
+  load->allowSceneActivation = true;
+  world.Frame();
+  EXPECT_NE(SceneManager::ActiveScene().Find("Cloned"), nullptr);
+  EXPECT_EQ(Marker::destroyed, 0);
+}
+
+TEST(Scenes, ListenersHearEachChangeOfTheActiveScene) {
+  testing::World world;
+  RegisterTwoScenes();
+  std::vector<std::string> heard;
+  const auto id = SceneManager::AddActiveSceneChanged(
+      [&](const std::string& from, const std::string& to) { heard.push_back(from + ">" + to); });
+  SceneManager::LoadSceneNow(0);
+  SceneManager::LoadScene(1);
+  world.Frame();
+  SceneManager::LoadScene(1);
+  world.Frame();
+  auto load = SceneManager::LoadSceneAsync(0);
+  world.Frame();
+  world.Frame();
+  SceneManager::RemoveActiveSceneChanged(id);
+  SceneManager::LoadScene(1);
+  world.Frame();
+  EXPECT_EQ(heard, (std::vector<std::string>{">Loading", "Loading>Game", "Game>Game", "Game>Loading"}));
 }
 
 TEST(Scenes, UnknownScenesAreLoggedErrors) {

@@ -1,0 +1,27 @@
+# A headless run from the loading screen into a stage: the level_start line in
+# the log, and the event with its seven parameters, in order, in the
+# analytics file.
+file(REMOVE_RECURSE ${DATA})
+execute_process(COMMAND ${EXE} --headless --script ${SOURCE}/tests/scenarios/loading_start.txt --data-dir ${DATA}
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+message("${out}")
+message("${err}")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "exit code ${rc}, expected 0")
+endif()
+if(NOT out MATCHES "\"scene\":\"Loading\"")
+  message(FATAL_ERROR "the run did not start on the loading screen")
+endif()
+if(NOT err MATCHES "Events sended:level_start & 1 & stage_1_classic & 1 & default & 1 & False & normal\n")
+  message(FATAL_ERROR "no level_start line in the log")
+endif()
+file(STRINGS ${DATA}/analytics.jsonl lines REGEX "\"event\":\"level_start\"")
+list(LENGTH lines count)
+set(expected "\"params\":{\"level_number\":1,\"level_name\":\"stage_1_classic\",\"level_count\":1,\"level_diff\":\"default\",\"level_loop\":1,\"level_random\":false,\"level_type\":\"normal\"}}")
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "${count} level_start events in the analytics file, expected 1")
+endif()
+string(FIND "${lines}" "${expected}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the analytics line ${lines} does not end in ${expected}")
+endif()
