@@ -2,9 +2,14 @@
 
 #include "boss/helycopter.h"
 #include "characters/ai.h"
+#include "characters/animation_item.h"
 #include "characters/enemy.h"
+#include "characters/equipmentizer.h"
 #include "characters/hostage.h"
 #include "characters/player.h"
+#include "characters/procedural_ragdoll.h"
+#include "characters/ragdoll.h"
+#include "characters/ragdoll_movement.h"
 #include "core/audio_handler.h"
 #include "core/settings.h"
 #include "core/user.h"
@@ -60,6 +65,11 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<Enemy>("Enemy");
   ComponentRegistry::Register<AI>("AI");
   ComponentRegistry::Register<Hostage>("Hostage");
+  ComponentRegistry::Register<RagdollMovement>("RagdollMovement");
+  ComponentRegistry::Register<ProceduralRagdoll>("ProceduralRagdoll");
+  ComponentRegistry::Register<Ragdoll>("Ragdoll");
+  ComponentRegistry::Register<Equipmentizer>("Equipmentizer");
+  ComponentRegistry::Register<AnimationItem>("AnimationItem");
 
   // What a script's `state` line shows of the game.
   platform::StateReport::Add("game", [](nlohmann::json& out) {
