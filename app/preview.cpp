@@ -6,10 +6,16 @@
 #include <cstdio>
 #include <memory>
 
+#include "characters/procedural_ragdoll.h"
+#include "characters/ragdoll_movement.h"
 #include "core/game_components.h"
+#include "core/user.h"
 #include "platform/assets/template.h"
 #include "platform/log/log.h"
 #include "platform/math/functions.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/layers.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
@@ -34,6 +40,8 @@ struct PreviewOptions {
   std::string screenshot;
   float yaw = 0.0f;
   float at = 0.5f;
+  bool walk = false;
+  float knock = -1.0f;  ///< seconds; < 0: never
 };
 
 bool ReadFloat(const std::string& text, float lo, float hi, float& out) {
@@ -46,7 +54,9 @@ bool Parse(const std::vector<std::string>& args, PreviewOptions& o, std::string&
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool hasValue = i + 1 < args.size();
-    if (a == "--screenshot" || a == "--yaw" || a == "--at") {
+    if (a == "--walk") {
+      o.walk = true;
+    } else if (a == "--screenshot" || a == "--yaw" || a == "--at" || a == "--knock") {
       if (!hasValue) {
         error = a + " needs a value";
         return false;
@@ -59,6 +69,9 @@ bool Parse(const std::vector<std::string>& args, PreviewOptions& o, std::string&
         return false;
       } else if (a == "--at" && !ReadFloat(v, 0.0f, 60.0f, o.at)) {
         error = "--at takes seconds from 0 to 60, not \"" + v + "\"";
+        return false;
+      } else if (a == "--knock" && !ReadFloat(v, 0.0f, 60.0f, o.knock)) {
+        error = "--knock takes seconds from 0 to 60, not \"" + v + "\"";
         return false;
       }
     } else if (!a.empty() && a[0] != '-' && o.templatePath.empty()) {
@@ -104,6 +117,31 @@ void Frame(Transform& camera, const Bounds& box) {
   camera.SetPositionAndRotation(box.center - forward * (distance * 1.06f), rotation);
 }
 
+// A stage that runs, so that what moves only during a run moves: a game
+// controller over the in-memory store. Destroy it before the process ends,
+// so it saves nothing.
+SceneObject& RunStage(Scene& scene) {
+  SceneObject& controller = scene.CreateObject("User");
+  controller.AddComponent<User>().gameIsRunning = true;
+  return controller;
+}
+
+// Every ragdoll of the subject loses its lift, its rotation locks and its
+// walk, and its upper body is pushed back: a knock-down, as a hit gives it.
+void KnockDown(SceneObject& subject) {
+  for (ProceduralRagdoll* balance : subject.GetComponentsInChildren<ProceduralRagdoll>()) {
+    balance->balance = false;
+    for (Rigidbody* part : balance->GetComponentsInChildren<Rigidbody>()) {
+      part->SetConstraints(kConstraintsNone);
+      part->SetDrag(0.2f);
+    }
+    if (balance->partsForBalance.size() > 1)
+      if (Rigidbody* chest = balance->partsForBalance[1].rg.Get())
+        chest->AddForce(-subject.transform().forward() * 3.0f, ForceMode::VelocityChange);
+  }
+  for (RagdollMovement* move : subject.GetComponentsInChildren<RagdollMovement>()) move->SetMovementState(false);
+}
+
 }  // namespace
 
 int RunPreview(const std::vector<std::string>& args) {
@@ -140,6 +178,12 @@ int RunPreview(const std::vector<std::string>& args) {
   groundMaterial->SetColor(Color(0.83f, 0.76f, 0.62f, 1.0f));
   groundMaterial->SetFloat("_Glossiness", 0.05f);
   groundRenderer.SetSharedMaterial(groundMaterial);
+  // Solid under the plane, on the floor layer: bodies stand on it.
+  ground.SetLayer(layers::kFloor);
+  auto& groundCollider = ground.AddComponent<BoxCollider>();
+  groundCollider.SetSize({400.0f, 1.0f, 400.0f});
+  groundCollider.SetCenter({0.0f, -0.5f, 0.0f});
+  SceneObject* stage = options.walk ? &RunStage(scene) : nullptr;
 
   SceneObject* subject = Instantiate(*loaded, kVec3Zero, QuatFromEuler(Vec3(0.0f, options.yaw, 0.0f)));
   if (!subject) {
@@ -151,14 +195,25 @@ int RunPreview(const std::vector<std::string>& args) {
   auto& camera = cameraObject.AddComponent<Camera>();
   camera.fieldOfView = kFieldOfView;
   camera.farClipPlane = 600.0f;
-  Frame(cameraObject.transform(), MeshBounds(*subject));
+  Bounds framed = MeshBounds(*subject);
+  // Room for a body that falls over, whichever way.
+  if (options.knock >= 0.0f) framed.extents += Vec3(framed.extents.y, 0.0f, framed.extents.y);
+  Frame(cameraObject.transform(), framed);
+  if (options.walk)
+    for (RagdollMovement* move : subject->GetComponentsInChildren<RagdollMovement>()) move->SetMovementState(true);
 
   // Frames at 60 a second up to --at (at least one), then the picture.
   const float dt = 1.0f / 60.0f;
+  bool knocked = false;
   do {
+    if (!knocked && options.knock >= 0.0f && Time::unscaledTime() >= options.knock - 1e-6) {
+      KnockDown(*subject);
+      knocked = true;
+    }
     clock->Advance(dt);
     FrameLoop::RunFrame(dt);
   } while (Time::unscaledTime() < options.at - 1e-6);
+  if (stage) DestroyNow(stage);
   if (!WritePng(Renderer::CaptureFrame(), options.screenshot)) {
     log::Error("Cannot write the screenshot \"{}\"", options.screenshot);
     return 1;

@@ -7,8 +7,10 @@
 
 namespace knifeline {
 
-/// Runs `preview TEMPLATE --screenshot FILE [--yaw DEG] [--at S]` (the words
-/// after "preview"). Returns the exit code: 2 for a bad command line or a
+/// Runs `preview TEMPLATE --screenshot FILE [--yaw DEG] [--at S] [--walk]
+/// [--knock S]` (the words after "preview"). The ground is solid (floor
+/// layer); --walk runs a stage (a game controller over the in-memory store)
+/// and turns the ragdolls' walking on; --knock S knocks them down at S s. Returns the exit code: 2 for a bad command line or a
 /// template that does not load.
 int RunPreview(const std::vector<std::string>& args);
 

@@ -2,9 +2,14 @@
 
 #include "boss/helycopter.h"
 #include "characters/ai.h"
+#include "characters/animation_item.h"
 #include "characters/enemy.h"
+#include "characters/equipmentizer.h"
 #include "characters/hostage.h"
 #include "characters/player.h"
+#include "characters/procedural_ragdoll.h"
+#include "characters/ragdoll.h"
+#include "characters/ragdoll_movement.h"
 #include "core/audio_handler.h"
 #include "core/loading.h"
 #include "core/settings.h"
@@ -72,6 +77,11 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<AI>("AI");
   ComponentRegistry::Register<Hostage>("Hostage");
   ComponentRegistry::Register<Tutorial>("Tutorial");
+  ComponentRegistry::Register<RagdollMovement>("RagdollMovement");
+  ComponentRegistry::Register<ProceduralRagdoll>("ProceduralRagdoll");
+  ComponentRegistry::Register<Ragdoll>("Ragdoll");
+  ComponentRegistry::Register<Equipmentizer>("Equipmentizer");
+  ComponentRegistry::Register<AnimationItem>("AnimationItem");
 
   // The start-up screen while it is there, and the ad manager.
   platform::StateReport::Add("startup", [](nlohmann::json& out) {
