@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "core/game_components.h"
+#include "platform/animation/animator.h"
+#include "platform/animation/animator_controller.h"
 #include "platform/assets/template.h"
 #include "platform/log/log.h"
 #include "platform/math/functions.h"
@@ -28,12 +30,20 @@ using namespace platform;
 constexpr IVec2 kScreen{540, 960};
 constexpr float kFieldOfView = 60.0f;  // the game camera's, roughly
 constexpr float kPitch = 18.0f;        // degrees the camera looks down
+// The player's view: the Fighter's eye height and camera pitch, and where
+// the hands sit under the camera.
+constexpr float kEyeHeight = 1.6f;
+constexpr float kFirstPersonPitch = 10.0f;
+constexpr Vec3 kHandsPlace{0.0f, -2.04f, 0.7f};
 
 struct PreviewOptions {
   std::string templatePath;
   std::string screenshot;
   float yaw = 0.0f;
   float at = 0.5f;
+  bool firstPerson = false;
+  std::string play;  ///< animator state to play from the start
+  std::string hold;  ///< template to put in the "ShellHolder"
 };
 
 bool ReadFloat(const std::string& text, float lo, float hi, float& out) {
@@ -46,7 +56,9 @@ bool Parse(const std::vector<std::string>& args, PreviewOptions& o, std::string&
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool hasValue = i + 1 < args.size();
-    if (a == "--screenshot" || a == "--yaw" || a == "--at") {
+    if (a == "--first-person") {
+      o.firstPerson = true;
+    } else if (a == "--screenshot" || a == "--yaw" || a == "--at" || a == "--play" || a == "--hold") {
       if (!hasValue) {
         error = a + " needs a value";
         return false;
@@ -54,6 +66,10 @@ bool Parse(const std::vector<std::string>& args, PreviewOptions& o, std::string&
       const std::string& v = args[++i];
       if (a == "--screenshot") {
         o.screenshot = v;
+      } else if (a == "--play") {
+        o.play = v;
+      } else if (a == "--hold") {
+        o.hold = v;
       } else if (a == "--yaw" && !ReadFloat(v, -360.0f, 360.0f, o.yaw)) {
         error = "--yaw takes degrees from -360 to 360, not \"" + v + "\"";
         return false;
@@ -71,6 +87,16 @@ bool Parse(const std::vector<std::string>& args, PreviewOptions& o, std::string&
   if (o.templatePath.empty()) error = "preview needs a template path (for example Transport/Helicopter)";
   else if (o.screenshot.empty()) error = "preview needs --screenshot FILE";
   return error.empty();
+}
+
+// The first transform named `name` under `root`, depth first.
+Transform* FindDescendant(Transform& root, std::string_view name) {
+  for (int i = 0; i < root.childCount(); ++i) {
+    Transform& child = root.GetChild(i);
+    if (child.sceneObject().name() == name) return &child;
+    if (Transform* found = FindDescendant(child, name)) return found;
+  }
+  return nullptr;
 }
 
 // The box round everything the template draws with a mesh.
@@ -141,17 +167,50 @@ int RunPreview(const std::vector<std::string>& args) {
   groundMaterial->SetFloat("_Glossiness", 0.05f);
   groundRenderer.SetSharedMaterial(groundMaterial);
 
-  SceneObject* subject = Instantiate(*loaded, kVec3Zero, QuatFromEuler(Vec3(0.0f, options.yaw, 0.0f)));
-  if (!subject) {
-    std::fprintf(stderr, "knifeline: cannot preview \"%s\": it does not clone\n", options.templatePath.c_str());
-    return 2;
-  }
   SceneObject& cameraObject = scene.CreateObject("PreviewCamera");
   cameraObject.SetTag("MainCamera");
   auto& camera = cameraObject.AddComponent<Camera>();
   camera.fieldOfView = kFieldOfView;
   camera.farClipPlane = 600.0f;
-  Frame(cameraObject.transform(), MeshBounds(*subject));
+  SceneObject* subject = nullptr;
+  if (options.firstPerson) {
+    // As the player sees the hands: under the camera, at their place.
+    cameraObject.transform().SetPositionAndRotation({0.0f, kEyeHeight, 0.0f},
+                                                    QuatFromEuler(Vec3(kFirstPersonPitch, options.yaw, 0.0f)));
+    subject = Instantiate(*loaded, &cameraObject.transform());
+    if (subject) subject->transform().SetLocalPosition(kHandsPlace);
+  } else {
+    subject = Instantiate(*loaded, kVec3Zero, QuatFromEuler(Vec3(0.0f, options.yaw, 0.0f)));
+  }
+  if (!subject) {
+    std::fprintf(stderr, "knifeline: cannot preview \"%s\": it does not clone\n", options.templatePath.c_str());
+    return 2;
+  }
+  if (!options.firstPerson) Frame(cameraObject.transform(), MeshBounds(*subject));
+  if (!options.hold.empty()) {
+    Transform* holder = FindDescendant(subject->transform(), "ShellHolder");
+    auto held = Resources::TryLoad<Template>(options.hold);
+    if (!holder || !held) {
+      std::fprintf(stderr, "knifeline: cannot preview \"%s\" holding \"%s\": %s\n", options.templatePath.c_str(),
+                   options.hold.c_str(), held ? "it has no \"ShellHolder\"" : held.error().Message().c_str());
+      return 2;
+    }
+    if (SceneObject* h = Instantiate(*held, holder)) {
+      h->transform().SetLocalPosition(kVec3Zero);
+      h->transform().SetLocalRotation(QuatIdentity());
+    }
+  }
+  if (!options.play.empty()) {
+    Animator* animator = subject->GetComponentInChildren<Animator>();
+    if (!animator || !animator->runtimeAnimatorController ||
+        animator->runtimeAnimatorController->FindState(options.play) < 0) {
+      std::fprintf(stderr, "knifeline: cannot preview \"%s\": %s \"%s\"\n", options.templatePath.c_str(),
+                   animator && animator->runtimeAnimatorController ? "its animator has no state" : "it has no animator to play",
+                   options.play.c_str());
+      return 2;
+    }
+    animator->Play(options.play);
+  }
 
   // Frames at 60 a second up to --at (at least one), then the picture.
   const float dt = 1.0f / 60.0f;

@@ -1,5 +1,9 @@
 // `knifeline preview`: a designer's look at one template, on its own, under
 // the game's sun and the default sky, written as a phone-sized PNG.
+// --first-person shows it as the player sees the hands: under the camera
+// (eye height 1.6, looking 10 degrees down) at the hands' place; --play
+// STATE plays a state of its animator from the start; --hold TEMPLATE puts
+// a knife (or any template) in its "ShellHolder", as the Fighter does.
 #pragma once
 
 #include <string>
@@ -7,7 +11,8 @@
 
 namespace knifeline {
 
-/// Runs `preview TEMPLATE --screenshot FILE [--yaw DEG] [--at S]` (the words
+/// Runs `preview TEMPLATE --screenshot FILE [--yaw DEG] [--at S]
+/// [--first-person] [--play STATE] [--hold TEMPLATE]` (the words
 /// after "preview"). Returns the exit code: 2 for a bad command line or a
 /// template that does not load.
 int RunPreview(const std::vector<std::string>& args);
