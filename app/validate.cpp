@@ -13,6 +13,8 @@
 #include "boss/helycopter.h"
 #include "core/game_components.h"
 #include "core/settings.h"
+#include "platform/animation/animation_clip.h"
+#include "platform/animation/animator_controller.h"
 #include "platform/assets/resources.h"
 #include "platform/assets/template.h"
 #include "platform/render/material.h"
@@ -162,7 +164,11 @@ Result<std::shared_ptr<const void>> LoadAs(const std::string& path) {
   return Resources::LoadUntyped(AssetKindOf<T>(), path);
 }
 constexpr DataKind kDataKinds[] = {
-    {".mat", LoadAs<Material>}, {".mesh", LoadAs<Mesh>}, {".asset", LoadAs<HyperCasual::Core::Settings>}};
+    {".mat", LoadAs<Material>},
+    {".mesh", LoadAs<Mesh>},
+    {".asset", LoadAs<HyperCasual::Core::Settings>},
+    {".controller", LoadAs<AnimatorController>},
+    {".anim", LoadAs<AnimationClip>}};
 
 bool IsChecked(const fs::path& file) {
   if (file.extension() == ".prefab") return true;

@@ -1,6 +1,7 @@
 #include "platform/animation/animator.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/animation/animator_controller.h"
 #include "platform/log/log.h"
@@ -57,7 +58,14 @@ bool Animator::GetTrigger(std::string_view name) const {
   auto it = triggers_.find(name);
   return it != triggers_.end() && it->second;
 }
-int Animator::GetInteger(std::string_view name) const { return static_cast<int>(GetFloat(name)); }
+int Animator::GetInteger(std::string_view name) const {
+  // Truncated, and saturated: a float set under an integer's name may be out of range.
+  const float v = GetFloat(name);
+  if (!(v == v)) return 0;
+  if (v >= 2147483520.0f) return std::numeric_limits<int>::max();
+  if (v <= -2147483648.0f) return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
+}
 float Animator::GetFloat(std::string_view name) const {
   if (auto it = numbers_.find(name); it != numbers_.end()) return it->second;
   // Not set yet, and the controller not bound yet: its default.

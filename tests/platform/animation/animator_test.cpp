@@ -2,6 +2,8 @@
 // states and poses out.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/animation/animation_components.h"
@@ -62,6 +64,18 @@ TEST_F(AnimatorTest, StartsInTheFirstStateWithTheDefaults) {
   EXPECT_EQ(animator.GetFloat("mul"), 1.0f);
   world.Frame();
   EXPECT_FLOAT_EQ(ArmX(), 1.0f);
+}
+
+TEST_F(AnimatorTest, AFloatReadAsAnIntegerIsTruncatedAndSaturated) {
+  struct Case {
+    float set;
+    int read;
+  };
+  for (const Case& c : {Case{2.9f, 2}, Case{-2.9f, -2}, Case{1e30f, std::numeric_limits<int>::max()},
+                        Case{-1e30f, std::numeric_limits<int>::min()}, Case{std::nanf(""), 0}}) {
+    animator.SetFloat("Movement", c.set);
+    EXPECT_EQ(animator.GetInteger("Movement"), c.read) << c.set;
+  }
 }
 
 TEST_F(AnimatorTest, TheTransitionThatUsesATriggerConsumesIt) {
