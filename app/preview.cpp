@@ -44,6 +44,9 @@ struct PreviewOptions {
   bool firstPerson = false;
   std::string play;  ///< animator state to play from the start
   std::string hold;  ///< template to put in the "ShellHolder"
+  /// Animator parameters to set before the first frame: a name and a value,
+  /// or a name alone (a trigger).
+  std::vector<std::pair<std::string, std::string>> set;
 };
 
 bool ReadFloat(const std::string& text, float lo, float hi, float& out) {
@@ -58,7 +61,7 @@ bool Parse(const std::vector<std::string>& args, PreviewOptions& o, std::string&
     const bool hasValue = i + 1 < args.size();
     if (a == "--first-person") {
       o.firstPerson = true;
-    } else if (a == "--screenshot" || a == "--yaw" || a == "--at" || a == "--play" || a == "--hold") {
+    } else if (a == "--screenshot" || a == "--yaw" || a == "--at" || a == "--play" || a == "--hold" || a == "--set") {
       if (!hasValue) {
         error = a + " needs a value";
         return false;
@@ -70,6 +73,9 @@ bool Parse(const std::vector<std::string>& args, PreviewOptions& o, std::string&
         o.play = v;
       } else if (a == "--hold") {
         o.hold = v;
+      } else if (a == "--set") {
+        const auto eq = v.find('=');
+        o.set.emplace_back(v.substr(0, eq), eq == std::string::npos ? std::string() : v.substr(eq + 1));
       } else if (a == "--yaw" && !ReadFloat(v, -360.0f, 360.0f, o.yaw)) {
         error = "--yaw takes degrees from -360 to 360, not \"" + v + "\"";
         return false;
@@ -210,6 +216,26 @@ int RunPreview(const std::vector<std::string>& args) {
       return 2;
     }
     animator->Play(options.play);
+  }
+  if (!options.set.empty()) {
+    Animator* animator = subject->GetComponentInChildren<Animator>();
+    const AnimatorController* controller = animator ? animator->runtimeAnimatorController.get() : nullptr;
+    for (const auto& [name, value] : options.set) {
+      const AnimatorController::Parameter* p = nullptr;
+      if (controller)
+        for (const auto& q : controller->parameters)
+          if (q.name == name) p = &q;
+      float number = 0.0f;
+      const bool trigger = p && p->type == AnimatorController::ParameterType::Trigger;
+      if (!p || trigger != value.empty() || (!trigger && !ReadFloat(value, -1e6f, 1e6f, number))) {
+        std::fprintf(stderr, "knifeline: cannot preview \"%s\": --set \"%s\" names no %s\n", options.templatePath.c_str(),
+                     name.c_str(), p ? (trigger ? "value for a trigger (give the name alone)" : "number (NAME=VALUE)")
+                       : "parameter of its animator");
+        return 2;
+      }
+      if (trigger) animator->SetTrigger(name);
+      else animator->SetFloat(name, number);
+    }
   }
 
   // Frames at 60 a second up to --at (at least one), then the picture.

@@ -3,7 +3,9 @@
 // --first-person shows it as the player sees the hands: under the camera
 // (eye height 1.6, looking 10 degrees down) at the hands' place; --play
 // STATE plays a state of its animator from the start; --hold TEMPLATE puts
-// a knife (or any template) in its "ShellHolder", as the Fighter does.
+// a knife (or any template) in its "ShellHolder", as the Fighter does;
+// --set NAME=VALUE sets an animator parameter (--set NAME fires a trigger)
+// before the first frame.
 #pragma once
 
 #include <string>
@@ -12,7 +14,8 @@
 namespace knifeline {
 
 /// Runs `preview TEMPLATE --screenshot FILE [--yaw DEG] [--at S]
-/// [--first-person] [--play STATE] [--hold TEMPLATE]` (the words
+/// [--first-person] [--play STATE] [--hold TEMPLATE] [--set NAME[=VALUE]]...`
+/// (the words
 /// after "preview"). Returns the exit code: 2 for a bad command line or a
 /// template that does not load.
 int RunPreview(const std::vector<std::string>& args);

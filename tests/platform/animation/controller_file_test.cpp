@@ -113,6 +113,18 @@ TEST(HandsAssets, TheFighterFindsItsParametersStateAndHolder) {
   EXPECT_EQ(animator->GetFloat("Run speed"), 1.0f);
   EXPECT_GE(c.FindState("Take Weapon"), 0);
 
+  // Running dips the arms on each footfall (a quarter of the way through).
+  Transform* armR = root->transform().Find("ArmR");
+  ASSERT_NE(armR, nullptr);
+  const Vec3 rest = armR->localPosition();
+  animator->SetInteger("Movement", 2);
+  world.Simulate(0.3f);  // the fade into Run is over
+  EXPECT_EQ(animator->CurrentStateName(), "Run");
+  animator->Play("Run");
+  world.Simulate(0.15f);
+  EXPECT_LT(armR->localPosition().y, rest.y - 0.03f);
+  animator->SetInteger("Movement", 0);
+
   Transform* holder = root->transform().Find("ArmR/HandR/ShellHolder");
   ASSERT_NE(holder, nullptr);
   world.Simulate(0.5f);
