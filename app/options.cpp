@@ -140,6 +140,7 @@ std::string HelpText() {
       "Usage: knifeline [options]          play (in a window unless --headless)\n"
       "       knifeline prefs [--data-dir D]  print every stored value as JSON\n"
       "       knifeline preview TEMPLATE --screenshot FILE [--yaw DEG] [--at S] [--walk] [--knock S]\n"
+      "                [--first-person] [--play STATE] [--hold TEMPLATE] [--set NAME[=VALUE]]...\n"
       "                                     picture one template; --walk runs a stage and walks its\n"
       "                                     ragdolls, --knock knocks them down at S seconds\n"
       "       knifeline validate [FILE...]  check every template and stage (or the files given)\n"

@@ -10,6 +10,8 @@
 #include "characters/ragdoll_movement.h"
 #include "core/game_components.h"
 #include "core/user.h"
+#include "platform/animation/animator.h"
+#include "platform/animation/animator_controller.h"
 #include "platform/assets/template.h"
 #include "platform/log/log.h"
 #include "platform/math/functions.h"
@@ -34,6 +36,11 @@ using namespace platform;
 constexpr IVec2 kScreen{540, 960};
 constexpr float kFieldOfView = 60.0f;  // the game camera's, roughly
 constexpr float kPitch = 18.0f;        // degrees the camera looks down
+// The player's view: the Fighter's eye height and camera pitch, and where
+// the hands sit under the camera.
+constexpr float kEyeHeight = 1.6f;
+constexpr float kFirstPersonPitch = 10.0f;
+constexpr Vec3 kHandsPlace{0.0f, -2.04f, 0.7f};
 
 struct PreviewOptions {
   std::string templatePath;
@@ -42,6 +49,12 @@ struct PreviewOptions {
   float at = 0.5f;
   bool walk = false;
   float knock = -1.0f;  ///< seconds; < 0: never
+  bool firstPerson = false;
+  std::string play;  ///< animator state to play from the start
+  std::string hold;  ///< template to put in the "ShellHolder"
+  /// Animator parameters to set before the first frame: a name and a value,
+  /// or a name alone (a trigger).
+  std::vector<std::pair<std::string, std::string>> set;
 };
 
 bool ReadFloat(const std::string& text, float lo, float hi, float& out) {
@@ -56,7 +69,10 @@ bool Parse(const std::vector<std::string>& args, PreviewOptions& o, std::string&
     const bool hasValue = i + 1 < args.size();
     if (a == "--walk") {
       o.walk = true;
-    } else if (a == "--screenshot" || a == "--yaw" || a == "--at" || a == "--knock") {
+    } else if (a == "--first-person") {
+      o.firstPerson = true;
+    } else if (a == "--screenshot" || a == "--yaw" || a == "--at" || a == "--knock" || a == "--play" || a == "--hold" ||
+               a == "--set") {
       if (!hasValue) {
         error = a + " needs a value";
         return false;
@@ -64,6 +80,13 @@ bool Parse(const std::vector<std::string>& args, PreviewOptions& o, std::string&
       const std::string& v = args[++i];
       if (a == "--screenshot") {
         o.screenshot = v;
+      } else if (a == "--play") {
+        o.play = v;
+      } else if (a == "--hold") {
+        o.hold = v;
+      } else if (a == "--set") {
+        const auto eq = v.find('=');
+        o.set.emplace_back(v.substr(0, eq), eq == std::string::npos ? std::string() : v.substr(eq + 1));
       } else if (a == "--yaw" && !ReadFloat(v, -360.0f, 360.0f, o.yaw)) {
         error = "--yaw takes degrees from -360 to 360, not \"" + v + "\"";
         return false;
@@ -84,6 +107,16 @@ bool Parse(const std::vector<std::string>& args, PreviewOptions& o, std::string&
   if (o.templatePath.empty()) error = "preview needs a template path (for example Transport/Helicopter)";
   else if (o.screenshot.empty()) error = "preview needs --screenshot FILE";
   return error.empty();
+}
+
+// The first transform named `name` under `root`, depth first.
+Transform* FindDescendant(Transform& root, std::string_view name) {
+  for (int i = 0; i < root.childCount(); ++i) {
+    Transform& child = root.GetChild(i);
+    if (child.sceneObject().name() == name) return &child;
+    if (Transform* found = FindDescendant(child, name)) return found;
+  }
+  return nullptr;
 }
 
 // The box round everything the template draws with a mesh.
@@ -185,22 +218,77 @@ int RunPreview(const std::vector<std::string>& args) {
   groundCollider.SetCenter({0.0f, -0.5f, 0.0f});
   SceneObject* stage = options.walk ? &RunStage(scene) : nullptr;
 
-  SceneObject* subject = Instantiate(*loaded, kVec3Zero, QuatFromEuler(Vec3(0.0f, options.yaw, 0.0f)));
-  if (!subject) {
-    std::fprintf(stderr, "knifeline: cannot preview \"%s\": it does not clone\n", options.templatePath.c_str());
-    return 2;
-  }
   SceneObject& cameraObject = scene.CreateObject("PreviewCamera");
   cameraObject.SetTag("MainCamera");
   auto& camera = cameraObject.AddComponent<Camera>();
   camera.fieldOfView = kFieldOfView;
   camera.farClipPlane = 600.0f;
-  Bounds framed = MeshBounds(*subject);
-  // Room for a body that falls over, whichever way.
-  if (options.knock >= 0.0f) framed.extents += Vec3(framed.extents.y, 0.0f, framed.extents.y);
-  Frame(cameraObject.transform(), framed);
+  SceneObject* subject = nullptr;
+  if (options.firstPerson) {
+    // As the player sees the hands: under the camera, at their place.
+    cameraObject.transform().SetPositionAndRotation({0.0f, kEyeHeight, 0.0f},
+                                                    QuatFromEuler(Vec3(kFirstPersonPitch, options.yaw, 0.0f)));
+    subject = Instantiate(*loaded, &cameraObject.transform());
+    if (subject) subject->transform().SetLocalPosition(kHandsPlace);
+  } else {
+    subject = Instantiate(*loaded, kVec3Zero, QuatFromEuler(Vec3(0.0f, options.yaw, 0.0f)));
+  }
+  if (!subject) {
+    std::fprintf(stderr, "knifeline: cannot preview \"%s\": it does not clone\n", options.templatePath.c_str());
+    return 2;
+  }
+  if (!options.firstPerson) {
+    Bounds framed = MeshBounds(*subject);
+    // Room for a body that falls over, whichever way.
+    if (options.knock >= 0.0f) framed.extents += Vec3(framed.extents.y, 0.0f, framed.extents.y);
+    Frame(cameraObject.transform(), framed);
+  }
   if (options.walk)
     for (RagdollMovement* move : subject->GetComponentsInChildren<RagdollMovement>()) move->SetMovementState(true);
+  if (!options.hold.empty()) {
+    Transform* holder = FindDescendant(subject->transform(), "ShellHolder");
+    auto held = Resources::TryLoad<Template>(options.hold);
+    if (!holder || !held) {
+      std::fprintf(stderr, "knifeline: cannot preview \"%s\" holding \"%s\": %s\n", options.templatePath.c_str(),
+                   options.hold.c_str(), held ? "it has no \"ShellHolder\"" : held.error().Message().c_str());
+      return 2;
+    }
+    if (SceneObject* h = Instantiate(*held, holder)) {
+      h->transform().SetLocalPosition(kVec3Zero);
+      h->transform().SetLocalRotation(QuatIdentity());
+    }
+  }
+  if (!options.play.empty()) {
+    Animator* animator = subject->GetComponentInChildren<Animator>();
+    if (!animator || !animator->runtimeAnimatorController ||
+        animator->runtimeAnimatorController->FindState(options.play) < 0) {
+      std::fprintf(stderr, "knifeline: cannot preview \"%s\": %s \"%s\"\n", options.templatePath.c_str(),
+                   animator && animator->runtimeAnimatorController ? "its animator has no state" : "it has no animator to play",
+                   options.play.c_str());
+      return 2;
+    }
+    animator->Play(options.play);
+  }
+  if (!options.set.empty()) {
+    Animator* animator = subject->GetComponentInChildren<Animator>();
+    const AnimatorController* controller = animator ? animator->runtimeAnimatorController.get() : nullptr;
+    for (const auto& [name, value] : options.set) {
+      const AnimatorController::Parameter* p = nullptr;
+      if (controller)
+        for (const auto& q : controller->parameters)
+          if (q.name == name) p = &q;
+      float number = 0.0f;
+      const bool trigger = p && p->type == AnimatorController::ParameterType::Trigger;
+      if (!p || trigger != value.empty() || (!trigger && !ReadFloat(value, -1e6f, 1e6f, number))) {
+        std::fprintf(stderr, "knifeline: cannot preview \"%s\": --set \"%s\" names no %s\n", options.templatePath.c_str(),
+                     name.c_str(), p ? (trigger ? "value for a trigger (give the name alone)" : "number (NAME=VALUE)")
+                       : "parameter of its animator");
+        return 2;
+      }
+      if (trigger) animator->SetTrigger(name);
+      else animator->SetFloat(name, number);
+    }
+  }
 
   // Frames at 60 a second up to --at (at least one), then the picture.
   const float dt = 1.0f / 60.0f;

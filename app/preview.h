@@ -1,5 +1,11 @@
 // `knifeline preview`: a designer's look at one template, on its own, under
 // the game's sun and the default sky, written as a phone-sized PNG.
+// --first-person shows it as the player sees the hands: under the camera
+// (eye height 1.6, looking 10 degrees down) at the hands' place; --play
+// STATE plays a state of its animator from the start; --hold TEMPLATE puts
+// a knife (or any template) in its "ShellHolder", as the Fighter does;
+// --set NAME=VALUE sets an animator parameter (--set NAME fires a trigger)
+// before the first frame.
 #pragma once
 
 #include <string>
@@ -8,9 +14,11 @@
 namespace knifeline {
 
 /// Runs `preview TEMPLATE --screenshot FILE [--yaw DEG] [--at S] [--walk]
-/// [--knock S]` (the words after "preview"). The ground is solid (floor
-/// layer); --walk runs a stage (a game controller over the in-memory store)
-/// and turns the ragdolls' walking on; --knock S knocks them down at S s. Returns the exit code: 2 for a bad command line or a
+/// [--knock S] [--first-person] [--play STATE] [--hold TEMPLATE]
+/// [--set NAME[=VALUE]]...` (the words after "preview"). The ground is solid
+/// (floor layer); --walk runs a stage (a game controller over the in-memory
+/// store) and turns the ragdolls' walking on; --knock S knocks them down at
+/// S s. Returns the exit code: 2 for a bad command line or a
 /// template that does not load.
 int RunPreview(const std::vector<std::string>& args);
 

@@ -14,6 +14,8 @@
 #include "core/game_components.h"
 #include "core/settings.h"
 #include "services/service_settings.h"
+#include "platform/animation/animation_clip.h"
+#include "platform/animation/animator_controller.h"
 #include "platform/assets/resources.h"
 #include "platform/assets/template.h"
 #include "platform/render/material.h"
@@ -166,7 +168,9 @@ constexpr DataKind kDataKinds[] = {
     {".mat", LoadAs<Material>},
     {".mesh", LoadAs<Mesh>},
     {".asset", LoadAs<HyperCasual::Core::Settings>},
-    {".config", LoadAs<ServiceSettings>}};
+    {".config", LoadAs<ServiceSettings>},
+    {".controller", LoadAs<AnimatorController>},
+    {".anim", LoadAs<AnimationClip>}};
 
 bool IsChecked(const fs::path& file) {
   if (file.extension() == ".prefab") return true;

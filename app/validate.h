@@ -1,5 +1,5 @@
 // `knifeline validate [FILE...]`: a designer's check of the content. Loads
-// every template, material, mesh and tuning file under the resource root (or
+// every template, material, mesh, tuning, controller and clip file under the resource root (or
 // only the given template files), so every nested template, material, mesh
 // and clip they name must resolve, and checks
 // what a stage (a template whose root has a Stage component) needs to play:

@@ -8,34 +8,12 @@
 // "allocs/frame" counter must read 0 in steady state.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "platform/scene/scene.h"
 #include "platform/tween/tween.h"
+#include "bench/support/allocation_count.h"
 #include "tests/support/world.h"
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-// GCC cannot see that these replacements pair malloc with free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -172,13 +150,13 @@ void RunFrames(benchmark::State& state, int solo, int sequences, BuildFn build =
   Load load;
   build(world, load, solo, sequences);
   for (int i = 0; i < 120; ++i) world.Frame();  // past every start
-  const long before = gAllocations.load();
+  const long before = bench::Allocations();
   std::int64_t frames = 0;
   for (auto _ : state) {
     world.Frame();
     ++frames;
   }
-  const long allocations = gAllocations.load() - before;
+  const long allocations = bench::Allocations() - before;
   state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
   state.counters["allocs"] = static_cast<double>(allocations);
   state.counters["records"] = Tweens::Capacity();
@@ -215,7 +193,7 @@ void BM_TweenFrame_Churn(benchmark::State& state) {
   Build(world, load, 900, 300);
   std::vector<Tween> live(20);
   for (int i = 0; i < 120; ++i) world.Frame();
-  const long before = gAllocations.load();
+  const long before = bench::Allocations();
   std::int64_t frames = 0;
   std::size_t next = 0;
   for (auto _ : state) {
@@ -228,7 +206,7 @@ void BM_TweenFrame_Churn(benchmark::State& state) {
     ++frames;
   }
   state.counters["allocs/frame"] =
-      static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+      static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_TweenFrame_Churn)->Unit(benchmark::kMicrosecond);
 
