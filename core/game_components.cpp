@@ -21,6 +21,7 @@
 #include "platform/engine/state_report.h"
 #include "progression/ui_leagues_progress.h"
 #include "stages/level.h"
+#include "stages/scene_look.h"
 #include "stages/stage.h"
 #include "stages/stage_manager.h"
 #include "stages/water_surface.h"
@@ -57,6 +58,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<WaypointsManager>("WaypointsManager");
   ComponentRegistry::Register<Level>("Level");
   ComponentRegistry::Register<WaterSurface>("WaterSurface");
+  ComponentRegistry::Register<SceneLook>("SceneLook");
   ComponentRegistry::Register<Enemy>("Enemy");
   ComponentRegistry::Register<AI>("AI");
   ComponentRegistry::Register<Hostage>("Hostage");

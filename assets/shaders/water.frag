@@ -1,10 +1,13 @@
 // Water: moving ripples from a few travelling waves, sky-coloured fresnel,
 // the sun's glitter, shadows and fog; more opaque at grazing angles.
+// _EmissionColor makes a liquid that glows of itself (lava), brightest in
+// the troughs of the ripples.
 uniform vec4 _Color;
 uniform vec4 _DeepColor;
 uniform float _WaveScale;
 uniform float _WaveSpeed;
 uniform float _Glossiness;
+uniform vec4 _EmissionColor;
 
 vec2 Slope(vec2 p, vec2 dir, float freq, float amp, float speed) {
   float phase = dot(p, dir) * freq + u_Time * speed;
@@ -27,6 +30,7 @@ void main() {
   vec3 h = normalize(-u_LightDir + v);
   float highlight = pow(max(dot(n, h), 0.0), mix(32.0, 512.0, _Glossiness)) * 2.5 * shadow;
   vec3 c = mix(body, sky, fresnel) + u_LightColor * highlight;
+  c += _EmissionColor.rgb * (0.75 + 0.25 * n.y * (1.0 - length(slope) * 4.0));
   float alpha = clamp(mix(_Color.a, _DeepColor.a, 0.4) + fresnel * 0.5 + highlight, 0.0, 1.0);
   float d = length(v_WorldPos - u_CameraPos);
   float fog = exp(-u_FogDensity * d);
