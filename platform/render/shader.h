@@ -9,7 +9,8 @@
 // _HorizonColor, _BottomColor, _Exponent, _SunColor, _SunSize; stars in
 // _StarColor over a share _StarDensity of tiny sky cells, none by default),
 // "Water" (_Color, _DeepColor, _WaveScale, _WaveSpeed, _Glossiness,
-// _EmissionColor for a glowing liquid),
+// _Reflection 0..1 for the fresnel mirror, _EmissionColor for a glowing
+// liquid),
 // "Particles" (alpha blended, _MainTex times _Color times vertex colour),
 // "Particles/Additive", "Interface" (screen-space quads with alpha).
 // The GL sources live in assets/shaders/<source>.frag; uniforms carry the
