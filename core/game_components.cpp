@@ -32,6 +32,7 @@
 #include "services/service_settings.h"
 #include "services/social_sdk_init.h"
 #include "stages/level.h"
+#include "stages/scene_look.h"
 #include "stages/stage.h"
 #include "stages/stage_manager.h"
 #include "stages/water_surface.h"
@@ -73,6 +74,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<WaypointsManager>("WaypointsManager");
   ComponentRegistry::Register<Level>("Level");
   ComponentRegistry::Register<WaterSurface>("WaterSurface");
+  ComponentRegistry::Register<SceneLook>("SceneLook");
   ComponentRegistry::Register<Enemy>("Enemy");
   ComponentRegistry::Register<AI>("AI");
   ComponentRegistry::Register<Hostage>("Hostage");

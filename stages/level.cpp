@@ -13,12 +13,12 @@
 #include "platform/log/log.h"
 #include "platform/math/functions.h"
 #include "platform/render/material.h"
-#include "platform/render/render_settings.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 #include "platform/tween/tween.h"
 #include "progression/ui_leagues_progress.h"
+#include "stages/scene_look.h"
 #include "stages/stage_manager.h"
 #include "stages/water_surface.h"
 #include "stages/waypoint.h"
@@ -127,9 +127,7 @@ void Level::ChangeBackground(int p) {
     return;
   }
   const Settings::StageStyle& style = tuning.styles[static_cast<std::size_t>(p)];
-  RenderSettings::fogColor = style.fogColor;
-  RenderSettings::fogDensity = style.fogDensity;
-  RenderSettings::skybox = style.skyBox.shared();
+  ApplySceneLook(style.fogColor, style.fogDensity, style.skyBox);
 
   // By look: whether the water shows (and in which material), and which of
   // the catalogue's background sceneries is switched on.

@@ -27,10 +27,12 @@ std::vector<Shader> Build() {
   add({"Sky", "sky", RenderQueue::Sky, BlendMode::Opaque, false, false, false,
        {C("_TopColor", Color(0.30f, 0.55f, 0.92f, 1.0f)), C("_HorizonColor", Color(0.86f, 0.92f, 0.98f, 1.0f)),
         C("_BottomColor", Color(0.55f, 0.65f, 0.75f, 1.0f)), F("_Exponent", 0.6f),
-        C("_SunColor", Color(1.0f, 0.95f, 0.8f, 1.0f)), F("_SunSize", 0.03f)}});
+        C("_SunColor", Color(1.0f, 0.95f, 0.8f, 1.0f)), F("_SunSize", 0.03f),
+        C("_StarColor", Color(1.0f, 1.0f, 1.0f, 1.0f)), F("_StarDensity", 0.0f)}});
   add({"Water", "water", RenderQueue::Transparent, BlendMode::Alpha, false, false, true,
        {C("_Color", Color(0.25f, 0.65f, 0.78f, 0.75f)), C("_DeepColor", Color(0.05f, 0.25f, 0.45f, 0.95f)),
-        F("_WaveScale", 0.6f), F("_WaveSpeed", 0.6f), F("_Glossiness", 0.9f)}});
+        F("_WaveScale", 0.6f), F("_WaveSpeed", 0.6f), F("_Glossiness", 0.9f),
+        C("_EmissionColor", Color(0.0f, 0.0f, 0.0f, 1.0f)), F("_Reflection", 1.0f)}});
   add({"Particles", "particles", RenderQueue::Transparent, BlendMode::Alpha, false, false, false,
        {C("_Color", Color(1.0f)), T("_MainTex")}});
   add({"Particles/Additive", "particles", RenderQueue::Transparent, BlendMode::Additive, false, false, false,

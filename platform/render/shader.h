@@ -6,8 +6,11 @@
 // _DissolveAmount 0..2 grows an icy crust over the body), "Shocked" (_Color,
 // flickers and shows a skeleton-like pattern), "Dust" (_Amount 0..2 dissolves
 // the body into drifting specks), "Sky" (vertical gradient: _TopColor,
-// _HorizonColor, _BottomColor, _Exponent, _SunColor, _SunSize), "Water"
-// (_Color, _DeepColor, _WaveScale, _WaveSpeed, _Glossiness),
+// _HorizonColor, _BottomColor, _Exponent, _SunColor, _SunSize; stars in
+// _StarColor over a share _StarDensity of tiny sky cells, none by default),
+// "Water" (_Color, _DeepColor, _WaveScale, _WaveSpeed, _Glossiness,
+// _Reflection 0..1 for the fresnel mirror, _EmissionColor for a glowing
+// liquid),
 // "Particles" (alpha blended, _MainTex times _Color times vertex colour),
 // "Particles/Additive", "Interface" (screen-space quads with alpha).
 // The GL sources live in assets/shaders/<source>.frag; uniforms carry the

@@ -12,9 +12,12 @@
 #include "characters/hostage.h"
 #include "platform/log/log.h"
 #include "platform/physics/collider.h"
+#include "platform/render/material.h"
+#include "platform/render/render_component.h"
 #include "platform/render/render_settings.h"
 #include "platform/routine/routine.h"
 #include "platform/scene/transform.h"
+#include "stages/water_surface.h"
 #include "stages/waypoint.h"
 #include "stages/waypoints_manager.h"
 #include "tests/stages/stage_fixture.h"
@@ -182,6 +185,60 @@ TEST(Level, TakesLocationAndLookFromTheLeague) {
     }
     if (c.logged) {
       EXPECT_TRUE(log.Contains(c.logged));
+    }
+  }
+}
+
+TEST(Level, EachLookSetsItsSkyFogAndWaterAndSwitchesOnItsScenery) {
+  // The game scene's own water and background sceneries (the catalogue's),
+  // under looks that each bring a sky and a water material of their own.
+  struct Case {
+    int look;
+    bool waterShown;
+    bool waterSwapped;     // dressed in the look's water material
+    const char* scenery;   // the one background switched on, or none
+  };
+  const Case cases[] = {
+      {0, true, false, nullptr},          // the scene as built
+      {1, false, false, "CitySkyline"},   // City
+      {2, true, true, "PalmIslands"},     // Beach
+      {3, false, false, "MoonCraters"},   // Moon
+      {4, true, true, "VolcanoCones"},    // Volcano
+      {5, true, false, nullptr},          // beyond the table: the look, nothing else
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "look " << c.look);
+    Settings tuning = Tuning(1, 1);
+    for (std::size_t i = 0; i < tuning.styles.size(); ++i) {
+      auto& style = tuning.styles[i];
+      style.fogColor = platform::Color(0.1f * static_cast<float>(i), 0.5f, 0.2f, 1.0f);
+      style.skyBox = {"Test/Sky" + std::to_string(i), std::make_shared<platform::Material>("Sky")};
+      style.waterMaterial = {"Test/Water" + std::to_string(i), std::make_shared<platform::Material>("Water")};
+    }
+    StageWorld stage(tuning, c.look);
+    const platform::Color builtFog = RenderSettings::fogColor;
+    const float builtDensity = RenderSettings::fogDensity;
+    const auto builtSky = RenderSettings::skybox;
+    WaterSurface* water = platform::SceneManager::FindFirst<WaterSurface>(true);
+    ASSERT_TRUE(water);
+    const platform::Material* builtWater = water->GetComponent<platform::RenderComponent>()->sharedMaterial();
+    ASSERT_TRUE(builtSky) << "the scene brings its own sky";
+    ASSERT_TRUE(stage.Load(StageNode(WideRoute(), Enemies("E", 2, "classic", 10))));
+
+    const Settings::StageStyle& style = tuning.styles[static_cast<std::size_t>(c.look)];
+    EXPECT_EQ(RenderSettings::skybox, c.look == 0 ? builtSky : style.skyBox.shared());
+    EXPECT_EQ(RenderSettings::fogColor, c.look == 0 ? builtFog : style.fogColor);
+    EXPECT_FLOAT_EQ(RenderSettings::fogDensity, c.look == 0 ? builtDensity : style.fogDensity);
+    EXPECT_EQ(water->sceneObject().activeSelf(), c.waterShown);
+    EXPECT_EQ(water->GetComponent<platform::RenderComponent>()->sharedMaterial(),
+              c.waterSwapped ? style.waterMaterial.get() : builtWater);
+
+    const StageManager& catalogue = *stage.game.user().stageManager;
+    ASSERT_EQ(catalogue.backgrounds.size(), 4u);
+    for (const auto& scenery : catalogue.backgrounds) {
+      ASSERT_TRUE(scenery);
+      const bool on = c.scenery && scenery->name() == c.scenery;
+      EXPECT_EQ(scenery->activeSelf(), on) << scenery->name();
     }
   }
 }
