@@ -131,7 +131,9 @@ TEST(Floor, OneSurfaceColliderThatGroundRaysFind) {
     RaycastHit hit;
     const bool found = Physics::Raycast(p.from, Vec3(0, -1, 0), &hit, 20.0f, LayerMask::Of(layers::kFloor));
     EXPECT_EQ(found, p.hits) << p.from.x << "," << p.from.z;
-    if (found) EXPECT_NEAR(hit.point.y, 1.0f, 0.05f);
+    if (found) {
+      EXPECT_NEAR(hit.point.y, 1.0f, 0.05f);
+    }
   }
 }
 
