@@ -16,6 +16,7 @@
 #include "platform/log/log.h"
 #include "platform/math/functions.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
@@ -75,7 +76,9 @@ void Fighter::Reflect(FieldVisitor& v) {
   Field(v, "shellHolder", shellHolder);
 }
 
-SceneObject* Fighter::TargetOf(const Enemy& enemy) { return &enemy.sceneObject(); }
+SceneObject* Fighter::TargetOf(const Enemy& enemy) {
+  return enemy.pelvis ? &enemy.pelvis->sceneObject() : &enemy.sceneObject();
+}
 
 std::string_view Fighter::StateName() const {
   if (dead) return "dead";

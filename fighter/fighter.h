@@ -102,7 +102,8 @@ class Fighter : public Player {
   /// their placement relative to it (the template places them as seen from
   /// the camera).
   void MountOnView(platform::Transform& camera);
-  /// The object that stands for an enemy when aiming and targeting.
+  /// The object that stands for an enemy when aiming and targeting: its
+  /// pelvis, or its root while it has none.
   static platform::SceneObject* TargetOf(const Enemy& enemy);
   /// "idle", "running", "paused", "finished" or "dead".
   std::string_view StateName() const;

@@ -5,6 +5,8 @@
 
 #include "characters/ai.h"
 #include "characters/enemy.h"
+#include "characters/procedural_ragdoll.h"
+#include "characters/ragdoll_movement.h"
 #include "core/audio_handler.h"
 #include "core/settings.h"
 #include "core/user.h"
@@ -259,7 +261,8 @@ void Shell::CheckCollisionWall() {
   nailed->TakeDamage(3, true, false);
   for (const Ref<Rigidbody>& segment : nailed->rgSegments)
     if (segment) segment->SetConstraints(kConstraintsNone);
-  // The ragdoll's limb and balance drivers join this list once enemies have them.
+  if (auto* limbs = nailed->GetComponentInChildren<RagdollMovement>(true)) limbs->SetEnabled(false);
+  if (auto* balance = nailed->GetComponentInChildren<ProceduralRagdoll>(true)) balance->SetEnabled(false);
   if (AI* driver = nailed->GetComponent<AI>()) driver->SetEnabled(false);
   auto& hinge = part->sceneObject().AddComponent<HingeJoint>();
   SceneObject* wallObject = wall.collider ? &wall.collider->sceneObject() : nullptr;
