@@ -8,11 +8,15 @@
 // should stay within 2 ms).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "characters/enemy.h"
 #include "characters/ragdoll_movement.h"
+#include "core/settings.h"
 #include "core/game_components.h"
 #include "core/user.h"
 #include "platform/assets/template.h"
@@ -117,5 +121,78 @@ void BM_RagdollsStanding(benchmark::State& state) { Run(state, false); }
 
 BENCHMARK(BM_RagdollsWalking)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_RagdollsStanding)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+/// Thirty whole enemies (Characters/Enemy_Classic) driven by their own AI:
+/// they chase a target that circles the crowd, and every 10 frames one of
+/// them is knocked down (a blow of no damage), so at any time some walk,
+/// some lie and some get up. One 0.02 s frame per iteration; the figures
+/// are the mean frame and, in p99_us, the 99th-percentile frame.
+class Enemies {
+ public:
+  Enemies() {
+    Time::SetClock(clock_);
+    FrameLoop::ResetAll();
+    Time::SetFixedDeltaTime(kStep);
+    RegisterGameComponents();
+    Scene& scene = SceneManager::ActiveScene();
+    User& user = scene.CreateObject("User").AddComponent<User>();
+    if (auto settings = Resources::Load<HyperCasual::Core::Settings>("Settings/GameSettings")) user.settings = *settings;
+    user.gameIsRunning = true;
+    SceneObject& target = scene.CreateObject("Target");
+    user.player = target.AddComponent<Player>();
+    target_ = &target.transform();
+    SceneObject& floor = scene.CreateObject("Floor");
+    floor.SetLayer(layers::kFloor);
+    floor.transform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>().SetSize({80, 1, 80});
+    auto made = Resources::Load<Template>("Characters/Enemy_Classic");
+    for (int i = 0; i < kBodies && made; ++i) {
+      const Vec3 at((i % kColumns - (kColumns - 1) * 0.5f) * kSpacing, 0.0f,
+                    (i / kColumns - (kBodies / kColumns - 1) * 0.5f) * kSpacing);
+      enemies_.push_back(Instantiate(**made, at, QuatIdentity())->GetComponent<Enemy>());
+    }
+    for (int i = 0; i < 50; ++i) Frame();
+  }
+  ~Enemies() { FrameLoop::ResetAll(); }
+
+  void Frame() {
+    const float a = time_ * 0.3f;
+    target_->SetPosition(Vec3(std::cos(a), 0.0f, std::sin(a)) * 12.0f);
+    if (++frame_ % 10 == 0 && !enemies_.empty()) {
+      Enemy* e = enemies_[(frame_ / 10) % enemies_.size()];
+      e->TakeDamage(0.0f, false, false);
+    }
+    clock_->Advance(kStep);
+    FrameLoop::RunFrame(kStep);
+    time_ += kStep;
+  }
+  int Down() const {
+    int n = 0;
+    for (const Enemy* e : enemies_) n += e->knockDown ? 1 : 0;
+    return n;
+  }
+
+ private:
+  float time_ = 0.0f;
+  int frame_ = 0;
+  Transform* target_ = nullptr;
+  std::shared_ptr<ManualClock> clock_ = std::make_shared<ManualClock>();
+  std::vector<Enemy*> enemies_;
+};
+
+void BM_EnemiesChasingAndKnockedDown(benchmark::State& state) {
+  Enemies crowd;
+  std::vector<double> frames;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    crowd.Frame();
+    frames.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(frames.begin(), frames.end());
+  if (!frames.empty()) state.counters["p99_us"] = frames[frames.size() * 99 / 100];
+  state.counters["down"] = crowd.Down();
+}
+
+BENCHMARK(BM_EnemiesChasingAndKnockedDown)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
