@@ -41,24 +41,35 @@ constexpr float kPull = 60.0f;     // N, the pull on the pelvis
 constexpr float kRadius = 1.2f;    // m, of each body's walk
 constexpr float kSpacing = 3.0f;   // m between bodies
 
+/// A frame clock of kStep, the game's components and a floor `size` metres wide.
+Scene& StartWorld(const std::shared_ptr<ManualClock>& clock, float size) {
+  Time::SetClock(clock);
+  FrameLoop::ResetAll();
+  Time::SetFixedDeltaTime(kStep);
+  RegisterGameComponents();
+  Scene& scene = SceneManager::ActiveScene();
+  SceneObject& floor = scene.CreateObject("Floor");
+  floor.SetLayer(layers::kFloor);
+  floor.transform().SetPosition({0, -0.5f, 0});
+  floor.AddComponent<BoxCollider>().SetSize({size, 1, size});
+  return scene;
+}
+
+/// Where body `i` of the crowd starts: a grid of kColumns, kSpacing apart.
+Vec3 GridPlace(int i) {
+  return Vec3((i % kColumns - (kColumns - 1) * 0.5f) * kSpacing, 0.0f,
+              (i / kColumns - (kBodies / kColumns - 1) * 0.5f) * kSpacing);
+}
+
 /// The bodies on their floor, a running stage, and the walking driver.
 class Crowd {
  public:
   explicit Crowd(bool walk) : walk_(walk) {
-    Time::SetClock(clock_);
-    FrameLoop::ResetAll();
-    Time::SetFixedDeltaTime(kStep);
-    RegisterGameComponents();
-    Scene& scene = SceneManager::ActiveScene();
+    Scene& scene = StartWorld(clock_, 60.0f);
     scene.CreateObject("User").AddComponent<User>().gameIsRunning = true;
-    SceneObject& floor = scene.CreateObject("Floor");
-    floor.SetLayer(layers::kFloor);
-    floor.transform().SetPosition({0, -0.5f, 0});
-    floor.AddComponent<BoxCollider>().SetSize({60, 1, 60});
     auto body = Resources::Load<Template>("Characters/Ragdoll/EnemyBody");
     for (int i = 0; i < kBodies && body; ++i) {
-      const Vec3 at((i % kColumns - (kColumns - 1) * 0.5f) * kSpacing, 0.0f,
-                    (i / kColumns - (kBodies / kColumns - 1) * 0.5f) * kSpacing);
+      const Vec3 at = GridPlace(i);
       SceneObject* b = Instantiate(**body, at, QuatIdentity());
       centres_.push_back(at);
       pelvises_.push_back(b->transform().Find("Pelvis")->sceneObject().GetComponent<Rigidbody>());
@@ -130,26 +141,16 @@ BENCHMARK(BM_RagdollsStanding)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 class Enemies {
  public:
   Enemies() {
-    Time::SetClock(clock_);
-    FrameLoop::ResetAll();
-    Time::SetFixedDeltaTime(kStep);
-    RegisterGameComponents();
-    Scene& scene = SceneManager::ActiveScene();
+    Scene& scene = StartWorld(clock_, 80.0f);
     User& user = scene.CreateObject("User").AddComponent<User>();
     if (auto settings = Resources::Load<HyperCasual::Core::Settings>("Settings/GameSettings")) user.settings = *settings;
     user.gameIsRunning = true;
     SceneObject& target = scene.CreateObject("Target");
     user.player = target.AddComponent<Player>();
     target_ = &target.transform();
-    SceneObject& floor = scene.CreateObject("Floor");
-    floor.SetLayer(layers::kFloor);
-    floor.transform().SetPosition({0, -0.5f, 0});
-    floor.AddComponent<BoxCollider>().SetSize({80, 1, 80});
     auto made = Resources::Load<Template>("Characters/Enemy_Classic");
     for (int i = 0; i < kBodies && made; ++i) {
-      const Vec3 at((i % kColumns - (kColumns - 1) * 0.5f) * kSpacing, 0.0f,
-                    (i / kColumns - (kBodies / kColumns - 1) * 0.5f) * kSpacing);
-      enemies_.push_back(Instantiate(**made, at, QuatIdentity())->GetComponent<Enemy>());
+      enemies_.push_back(Instantiate(**made, GridPlace(i), QuatIdentity())->GetComponent<Enemy>());
     }
     for (int i = 0; i < 50; ++i) Frame();
   }
