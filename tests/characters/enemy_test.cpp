@@ -265,6 +265,32 @@ TEST(Enemy, DiesOfFallingOffTheStageOnAMoonStageFloatsAndInstantDeathCountsOnce)
   EXPECT_FALSE(frozen && !frozen->IsBeingDestroyed());
 }
 
+TEST(Enemy, ShakingKnocksDownAndThrowsEveryPartUpLayersAndGravityCoverEveryPartAndTheBatFallsFree) {
+  EnemyStage s;
+  Enemy& a = s.Named("A");
+  a.ShakeRagdoll(1.0f);
+  EXPECT_TRUE(a.knockDown);
+  EXPECT_FLOAT_EQ(a.HP, 3.0f);
+  for (const Ref<Rigidbody>& part : a.rgSegments) EXPECT_GT(part->velocity().y, 0.5f) << part->sceneObject().name();
+
+  a.SetLayer(layers::kDissolved);
+  a.SetRgGravity(false);
+  for (const Ref<Rigidbody>& part : a.rgSegments) {
+    EXPECT_EQ(part->sceneObject().layer(), layers::kDissolved) << part->sceneObject().name();
+    EXPECT_FALSE(part->useGravity()) << part->sceneObject().name();
+  }
+
+  Enemy& b = s.Named("B");
+  Transform& bat = *b.weapon;
+  const float height = bat.position().y;
+  b.DropBat();
+  EXPECT_EQ(bat.parent(), nullptr);
+  ASSERT_NE(bat.sceneObject().GetComponent<Rigidbody>(), nullptr);
+  s.stage.game.world.Simulate(1.0f);
+  EXPECT_LT(bat.position().y, height - 0.3f);
+  EXPECT_FALSE(b.knockDown);  // the enemy itself stays on its feet
+}
+
 TEST(EnemyAI, ChasesBeyondTwoMetresWithinItsRadiusAndAttacksOnlyCloserThanTwo) {
   struct Case {
     const char* name;
