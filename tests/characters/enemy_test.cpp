@@ -291,6 +291,21 @@ TEST(Enemy, ShakingKnocksDownAndThrowsEveryPartUpLayersAndGravityCoverEveryPartA
   EXPECT_FALSE(b.knockDown);  // the enemy itself stays on its feet
 }
 
+TEST(Enemy, AStandingEnemyThreeSecondsWithoutFloorFallsOver) {
+  EnemyStage s;
+  Enemy& a = s.Named("A");
+  // Held high above the floor, beyond the reach of both ground rays.
+  a.pelvis->SetKinematic(true);
+  a.pelvis->transform().SetPosition(Vec3(-1.5f, 10.0f, 2.0f));
+  s.stage.game.world.Simulate(2.8f);
+  EXPECT_FALSE(a.isGround);
+  EXPECT_FALSE(a.knockDown);
+  s.stage.game.world.Simulate(0.4f);
+  EXPECT_TRUE(a.knockDown);
+  EXPECT_FLOAT_EQ(a.HP, 3.0f);
+  EXPECT_NEAR(a.timerTakeDamage, 0.0f, 0.05f);
+}
+
 TEST(EnemyAI, ChasesBeyondTwoMetresWithinItsRadiusAndAttacksOnlyCloserThanTwo) {
   struct Case {
     const char* name;
