@@ -2,7 +2,7 @@
 // frame of 0.02 s per iteration with its one physics step: the bodies'
 // rigid parts and joints, their lift and, while they walk, their gait. Each
 // walking body's pelvis is pulled round a circle after a point moving at
-// 1.6 m/s, with the 60 N pull and the linear drag of 2 an enemy gives it,
+// 1.2 m/s, with the 100 N pull and the linear drag of 2 an enemy gives it,
 // so the bodies keep walking on the floor however long the run. The
 // figure to read is the time per frame (the whole frame with 30 enemies
 // should stay within 2 ms).
@@ -36,8 +36,8 @@ using namespace platform;
 constexpr int kBodies = 30;
 constexpr int kColumns = 6;
 constexpr float kStep = 0.02f;
-constexpr float kSpeed = 1.6f;     // m/s, the enemies' walking speed
-constexpr float kPull = 60.0f;     // N, the pull on the pelvis
+constexpr float kSpeed = 1.2f;     // m/s, the enemies' walking speed
+constexpr float kPull = 100.0f;    // N, the pull on the pelvis
 constexpr float kRadius = 1.2f;    // m, of each body's walk
 constexpr float kSpacing = 3.0f;   // m between bodies
 
