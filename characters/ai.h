@@ -1,14 +1,21 @@
 // AI: the driver of one enemy, on the enemy's root next to its Enemy.
 //
-// Holds the behaviour settings the designers give each enemy and that the
-// level copies when it swaps an enemy for a location template: whether the
-// enemy stays where it stands and how near the Fighter must come before it
-// gives chase.
-// Does not (yet): steer, chase or attack; the per-step driving comes with the
-// enemy's own work.
+// Each physics step, while a stage runs and the enemy is not static: within
+// distanceFindPlayer and farther than 2 m from the chased character (and
+// neither knocked down nor paused) it walks the enemy's root body towards
+// it, turns the pelvis smoothly to face it (tipped forward, its up axis to
+// the ground, as the ragdoll body is built) and pulls the pelvis after the
+// root body; closer than 2 m it attacks. The pull is off while a standing
+// enemy is in the air. A knocked-down enemy's root body stays where it is;
+// a dead one gets no ground checks. Each frame a standing enemy with no
+// ground under it runs its 3-second no-floor timer.
+// The level copies isStatic and distanceFindPlayer when it swaps an enemy
+// for a location template.
+// Does not: find paths around obstacles (it walks straight at its target).
 #pragma once
 
 #include "characters/enemy.h"
+#include "platform/math/types.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 #include "platform/scene/reflect.h"
@@ -21,6 +28,13 @@ class AI : public platform::Component {
   bool isStatic = false;
   /// Chase radius, metres (tuning value).
   float distanceFindPlayer = 15.0f;
+  /// State of the smoothed pelvis turn, kept between steps.
+  platform::Vec4 refRotation{0.0f};
+
+  /// Smoothing time of the pelvis turn, seconds.
+  static constexpr float kTurnSmoothing = 0.1f;
+  /// Seconds without floor before a standing enemy falls over.
+  static constexpr float kNoFloorSeconds = 3.0f;
 
   std::string_view TypeName() const override { return "AI"; }
   void Reflect(platform::FieldVisitor& v) override {
@@ -29,5 +43,11 @@ class AI : public platform::Component {
   }
 
  protected:
-  void OnCreate() override { host = GetComponent<Enemy>(); }
+  void OnCreate() override;
+  void OnStart() override;
+  void OnPhysicsStep() override;
+  void OnUpdate() override;
+
+ private:
+  void Chase(Enemy& enemy);
 };

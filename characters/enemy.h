@@ -1,68 +1,170 @@
-// Enemy: a character that stands among the stage's obstacles, blocks the
-// route's enemy waypoints until it is dead, and takes the Fighter's knives.
+// Enemy: a ragdoll that walks towards the Fighter, kills it when it stays
+// close for long enough, and is knocked over, stood up again or killed by
+// knives, booster projectiles, traps and explosions.
 //
-// Its size class lets the level swap ordinary and big enemies for the
-// location's own templates; the waypoints whose lists hold it are filled by
-// the waypoints. A knife hit costs 4 hit points on the head (layer 19) and 1
-// elsewhere, plays a hit sound, throws hit particles and pushes the struck
-// body along the knife's flight; at 0 hit points it dies once: it leaves its
-// waypoints' lists, the level counts the kill and drops it from its list of
-// living enemies, and its body falls over backwards.
-// An enemy template carries on its root the Enemy, its AI, one rigid body
-// (kinematic until the first blow frees it, rotation frozen while it stands)
-// and a trigger collider on layer 26, the one the waypoints list; the body parts carry solid colliders on layers 19
-// (head), 18 (torso) and 20 (limbs) that belong to that body.
-// Does not (yet): chase, attack, fall as a ragdoll, get up, or react to
-// booster projectiles; that behaviour comes with the enemy's own work.
+// An invisible root body (rg, kinematic, with the trigger collider on layer
+// 26 that the waypoints list and hostages look for) is walked along the
+// ground by the Player movement; the ragdoll's pelvis is pulled after it by
+// the enemy's AI, and the limbs are swung by RagdollMovement and held up by
+// ProceduralRagdoll. Body parts sit on layers 19 (head), 18 (torso) and 20
+// (limbs); while it stands their rotations are frozen and their drag is
+// `drag`.
+// Any damage knocks it down: rotations free, drag 0.2, the lift and the
+// walk off, a pending attack cancelled. With hit points left it gets up
+// (WakeUp, then BalanceRg tweens every part back to the rotation it had
+// when last standing) no sooner than 3.5 s later, later while in the air;
+// another hit starts the get-up over. At 0 hit points it dies once: face
+// and body change material (grey on a shocked body), it leaves its
+// waypoints' lists and the level counts the kill and drops it. A head hit
+// costs 4 points and slows the game; other parts cost 1.
+// Ground checks each physics step: below height −20 the object goes; 0.9
+// below the floor measured at start it dies of the fall and goes 10 s
+// later; a standing enemy in the air gets extra gravity and, after 3 s
+// without floor, falls over.
+// The status condition is reached through `condition`, which may be empty.
+// Does not: react to booster projectiles while it has no status conditions
+// (the hit is logged), or choose when to chase and attack (its AI does).
 #pragma once
 
 #include <vector>
 
 #include "characters/player.h"
 #include "fighter/shell_contracts.h"
+#include "platform/math/types.h"
+#include "platform/routine/routine.h"
 #include "platform/scene/reflect.h"
 
 namespace platform {
+class Material;
 class MeshRenderer;
 }  // namespace platform
+class AI;
+class Condition;
+class ProceduralRagdoll;
+class RagdollMovement;
 
 class Enemy : public Player, public IDamageable {
  public:
   enum class EnemyType { classic = 0, big = 1 };
 
+  /// Face and death materials, set in the template.
+  struct EnemyMaterials {
+    platform::AssetRef<platform::Material> defaultFace;
+    platform::AssetRef<platform::Material> knockFace;
+    platform::AssetRef<platform::Material> deadFace;
+    /// Swap the body material at death (otherwise the body turns grey).
+    bool onDeadChangeMaterial = false;
+    platform::AssetRef<platform::Material> dead;
+    void Reflect(platform::FieldVisitor& v);
+  };
+
   /// Size class (tuning value).
   EnemyType enemyType = EnemyType::classic;
+  /// Renderers wearing the body colour, changed at death.
+  std::vector<platform::Ref<platform::MeshRenderer>> mesh;
   /// The face; its position is where aimed knives go. May be absent.
   platform::Ref<platform::MeshRenderer> face;
+  /// Origin of the downward ground ray.
+  platform::Ref<platform::Transform> checkGround;
+  /// Skeleton visuals, switched by conditions. May be absent.
+  platform::Ref<platform::SceneObject> skelet;
   /// The body part distances and pushes are measured on.
   platform::Ref<platform::Rigidbody> pelvis;
-  /// Every body of the enemy (the pelvis included).
+  /// The bat it holds. May be absent.
+  platform::Ref<platform::Transform> weapon;
+  /// Every body part of the ragdoll (the pelvis included).
   std::vector<platform::Ref<platform::Rigidbody>> rgSegments;
+  EnemyMaterials enemyMaterials;
+  /// Status condition; may be empty.
+  platform::Ref<Condition> condition;
+  platform::Ref<ProceduralRagdoll> proceduralRagdoll;
+  platform::Ref<RagdollMovement> ragdollMovement;
+  platform::Ref<AI> aiScript;
   /// Hit points (tuning value).
   float HP = 4.0f;
+  /// Linear drag of every body part while standing (tuning value).
+  int drag = 2;
+  /// Force (newtons) pulling the pelvis after the root body.
+  float speedEnemyMove = 0.0f;
+  bool isGround = false;
+  bool knockDown = false;
+  bool isAttacking = false;
   /// Nailed to a wall by a knife.
   bool isNail = false;
-  /// Fell off the stage and was killed for it.
-  bool failEnemy = false;
   /// Waypoints whose enemy lists hold this enemy; filled by the waypoints.
   std::vector<platform::Ref<platform::SceneObject>> waypoints;
+  /// Fell off the stage and was killed for it.
+  bool failEnemy = false;
+  /// Standing world rotation of each body part, by the order of rgSegments.
+  std::vector<platform::Quat> rgRotateValue;
+  /// World height of the floor under the enemy at start.
+  float highMainFloor = 0.0f;
+  /// Seconds spent standing without floor underneath.
+  float timerTakeDamage = 0.0f;
+  platform::RoutineHandle WakingUpCoroutine;
+  platform::RoutineHandle attackCoroutine;
 
   /// Layer of an enemy's root collider, the one the waypoints list.
   static constexpr int kRootLayer = 26;
+  /// Closer than this (metres) the enemy attacks; chasing needs more.
+  static constexpr float kAttackDistance = 2.0f;
+  /// Seconds from the start of an attack to the Fighter's death.
+  static constexpr float kAttackSeconds = 0.75f;
+  /// Seconds the get-up waits once on the ground.
+  static constexpr float kWakeUpSeconds = 1.3f;
+  /// Below this world height the enemy's object is removed.
+  static constexpr float kRemoveHeight = -20.0f;
+  /// Falling this far below the floor measured at start kills.
+  static constexpr float kFallDepth = 0.9f;
 
   std::string_view TypeName() const override { return "Enemy"; }
   void Reflect(platform::FieldVisitor& v) override;
 
+  // Set-up, called by the AI.
+  /// Freezes the parts' rotations, gives them `drag` and continuous
+  /// detection, and stores their rotations as the standing ones.
+  void SetRgSettings();
+  void SetMoveSettings();
+  /// Measures the floor height under the pelvis (layer "Floor", 10 m).
+  void GetGroundPosition();
+  /// Distance from the chased character to the pelvis (infinite without one).
+  float DistanceToPlayer() const;
+
   void TakeHit(platform::Transform& targetHit, Shell& shell) override;
-  /// Booster projectiles act through status conditions, which enemies do not
-  /// have yet: the hit is logged and ignored.
   void TakeHitBuster(platform::Transform& targetHit, platform::SceneObject& shellObj, IShell& shell) override;
-  /// Takes `damage` hit points (all of them when `oneShot`); at none left it
-  /// dies, and with `isFail` its object goes 10 seconds later.
+  /// Knocks the enemy down and takes `damage` hit points (all of them when
+  /// `oneShot`); at none left it dies, and with `isFail` its object goes 10
+  /// seconds later. Any call cancels a pending attack.
   void TakeDamage(float damage, bool oneShot, bool isFail);
-  /// Dies once: leaves its waypoints' lists, reports the kill to the level
-  /// and lets the body fall.
+  /// Starts an attack that kills the Fighter 0.75 s later unless a hit
+  /// cancels it; ignored while attacking, knocked down or paused.
+  void Attack();
+  void StopAttack();
+  /// One physics step of ground checks (while alive).
+  void CheckGround();
+  /// One frame of the standing-without-floor timer; at `time` seconds the
+  /// enemy takes a point of damage and the timer starts over.
+  void TimerTakeDamage(float time);
+  /// Dies once: face and body materials, waypoints, the level's count.
   void Dead() override;
+  /// Dies at once and vanishes (frozen or dissolved); its waypoints and the
+  /// level forget it `clearDataDelay` unscaled seconds later. A kill is
+  /// counted once per enemy.
+  void InstantDead(float clearDataDelay);
+  /// Takes `damage` and throws every part up and aside.
+  void ShakeRagdoll(float damage);
+  void SetLayer(int value);
+  void SetRgGravity(bool state);
+  /// Lets the bat go: it falls on a body of its own.
+  void DropBat();
+
+ private:
+  platform::Routine WakeUp(float time);
+  platform::Routine BalanceRg();
+  platform::Routine KillPlayer(float time);
+  void SetFace(const platform::AssetRef<platform::Material>& material);
+  /// Removes the root collider from its waypoints' lists.
+  void LeaveWaypoints();
 };
 
 KNIFELINE_ENUM_NAMES(Enemy::EnemyType, "classic", "big")

@@ -3,6 +3,7 @@
 #include "boss/helycopter.h"
 #include "characters/ai.h"
 #include "characters/animation_item.h"
+#include "characters/condition.h"
 #include "characters/enemy.h"
 #include "characters/equipmentizer.h"
 #include "characters/hostage.h"
@@ -77,6 +78,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<SceneLook>("SceneLook");
   ComponentRegistry::Register<Enemy>("Enemy");
   ComponentRegistry::Register<AI>("AI");
+  ComponentRegistry::Register<Condition>("Condition");
   ComponentRegistry::Register<Hostage>("Hostage");
   ComponentRegistry::Register<Tutorial>("Tutorial");
   ComponentRegistry::Register<RagdollMovement>("RagdollMovement");
@@ -133,5 +135,9 @@ void RegisterGameComponents() {
     if (WaypointsManager* route = WaypointsManager::instance) out["waypointIndex"] = route->numberWaypoint;
     if (Fighter* fighter = user->fighter.Get()) out["fighterState"] = fighter->StateName();
     out["knivesInFlight"] = Shell::InFlightCount();
+    int alive = 0;
+    if (Level* level = Level::instance)
+      for (const platform::Ref<Enemy>& enemy : level->allEnemies) alive += enemy && !enemy->dead ? 1 : 0;
+    out["enemiesAlive"] = alive;
   });
 }

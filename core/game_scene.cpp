@@ -7,6 +7,7 @@
 #include "fighter/follow.h"
 #include "platform/assets/template.h"
 #include "platform/log/log.h"
+#include "platform/physics/layers.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/scene/scene.h"
@@ -93,6 +94,9 @@ void BuildGameScene(Scene& scene) {
   SceneObject& input = scene.CreateObject("UserInput");
   auto& userInput = input.AddComponent<UserInput>();
   userInput.HideTutorialOnClick = true;
+  // An enemy's root collider is invisible and stays behind when its ragdoll is
+  // knocked away: a tap goes through it to what the player sees.
+  userInput.inputLayerMask = ~LayerMask::Of(layers::kMainEnemy);
 
   SceneObject& userObject = scene.CreateObject("User");
   auto& user = userObject.AddComponent<User>();
