@@ -133,5 +133,10 @@ void RegisterGameComponents() {
     if (WaypointsManager* route = WaypointsManager::instance) out["waypointIndex"] = route->numberWaypoint;
     if (Fighter* fighter = user->fighter.Get()) out["fighterState"] = fighter->StateName();
     out["knivesInFlight"] = Shell::InFlightCount();
+    int hostagesAlive = 0;
+    for (const Hostage* h : platform::SceneManager::FindAll<Hostage>())
+      if (!h->isDead && !h->IsBeingDestroyed()) ++hostagesAlive;
+    out["hostagesAlive"] = hostagesAlive;
+    out["hostagesSaved"] = Level::instance ? static_cast<int>(Level::instance->hostages.size()) : 0;
   });
 }
