@@ -5,6 +5,7 @@
 
 #include "characters/ai.h"
 #include "characters/condition.h"
+#include "characters/knife_push.h"
 #include "characters/procedural_ragdoll.h"
 #include "characters/ragdoll_movement.h"
 #include "core/audio_handler.h"
@@ -113,24 +114,11 @@ void Enemy::TakeHit(Transform& targetHit, Shell& shell) {
     const int n = Random::Global().Range(1, 6);
     if (AudioHandler* audio = AudioHandler::instance.Get()) audio->PlayClip("hit_enemy_" + std::to_string(n));
   }
-  const Settings::EnemyForce& force = Shell::Tuning().enemyForce;
-  float damage = 1.0f, up = 0.0f, factor = 0.0f;
-  switch (targetHit.sceneObject().layer()) {
-    case layers::kEnemyHead:
-      damage = 4.0f, up = force.headForceUp, factor = force.headForce;
-      if (User::instance) User::instance->Slowmotion(0.1f, 0.5f, true, 0.0f);
-      break;
-    case layers::kEnemyBody: up = force.bodyForceUp, factor = force.bodyForce; break;
-    case layers::kEnemyLimb: factor = force.otherBodyForce; break;
-    default: break;
-  }
-  TakeDamage(damage, false, false);
-
-  // The push goes to the body the struck collider belongs to; a collider of
-  // no free body (the root's trigger) is not pushed.
+  const bool head = targetHit.sceneObject().layer() == layers::kEnemyHead;
+  if (head && User::instance) User::instance->Slowmotion(0.1f, 0.5f, true, 0.0f);
+  TakeDamage(head ? 4.0f : 1.0f, false, false);
   const Vec3 k = shell.knifeDirection;
-  Rigidbody* body = targetHit.sceneObject().GetComponentInParent<Rigidbody>(true);
-  if (body && !body->isKinematic()) body->AddForce(Vec3(k.x, up, k.z) * factor, ForceMode::VelocityChange);
+  knife_push::Push(targetHit, k, Shell::Tuning().enemyForce);
 
   const std::vector<AssetRef<Template>>& particles = Shell::Tuning().hitParticles;
   const std::size_t which = dead ? 2u : static_cast<std::size_t>(Random::Global().Range(0, 2));

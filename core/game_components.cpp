@@ -139,5 +139,10 @@ void RegisterGameComponents() {
     if (Level* level = Level::instance)
       for (const platform::Ref<Enemy>& enemy : level->allEnemies) alive += enemy && !enemy->dead ? 1 : 0;
     out["enemiesAlive"] = alive;
+    int hostagesAlive = 0;
+    for (const Hostage* h : platform::SceneManager::FindAll<Hostage>())
+      if (!h->isDead && !h->IsBeingDestroyed()) ++hostagesAlive;
+    out["hostagesAlive"] = hostagesAlive;
+    out["hostagesSaved"] = Level::instance ? static_cast<int>(Level::instance->hostages.size()) : 0;
   });
 }

@@ -9,6 +9,7 @@
 #include "core/user.h"
 #include "core/utilities.h"
 #include "fighter/fighter.h"
+#include "platform/animation/animator.h"
 #include "platform/assets/template.h"
 #include "platform/log/log.h"
 #include "platform/math/functions.h"
@@ -281,7 +282,7 @@ Routine Level::MoveHostage() {
 void Level::OnJump() {
   if (num < 0 || num >= static_cast<int>(hostages.size())) return;
   if (SceneObject* hostage = hostages[static_cast<std::size_t>(num)].Get()) {
-    // The hostage's jump animation plays here once hostages are animated.
+    if (Hostage* h = hostage->GetComponent<Hostage>(); h && h->anim) h->anim->SetTrigger("Jump");
     if (hostageChekPoints.size() > 1 && hostageChekPoints[1]) {
       Transform& jumper = hostage->transform();
       const Vec3 target = hostageChekPoints[1]->transform().position();
