@@ -39,8 +39,11 @@
 #include "stages/waypoint.h"
 #include "stages/waypoints_manager.h"
 #include "ui/tutorial.h"
+#include "ui/ui_finish.h"
 #include "ui/ui_game.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_perfect_button.h"
+#include "ui/ui_revive.h"
 
 using platform::ComponentRegistry;
 
@@ -60,6 +63,9 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<StageManager>("StageManager");
   ComponentRegistry::Register<UIManager>("UIManager");
   ComponentRegistry::Register<UIGame>("UIGame");
+  ComponentRegistry::Register<UIFinish>("UIFinish");
+  ComponentRegistry::Register<UIReviveScreen>("UIReviveScreen");
+  ComponentRegistry::Register<UIPerfectButton>("UIPerfectButton");
   ComponentRegistry::Register<UILeaguesProgress>("UILeaguesProgress");
   ComponentRegistry::Register<AudioHandler>("AudioHandler");
   ComponentRegistry::Register<Follow>("Follow");
@@ -133,5 +139,6 @@ void RegisterGameComponents() {
     if (WaypointsManager* route = WaypointsManager::instance) out["waypointIndex"] = route->numberWaypoint;
     if (Fighter* fighter = user->fighter.Get()) out["fighterState"] = fighter->StateName();
     out["knivesInFlight"] = Shell::InFlightCount();
+    out["panel"] = user->UIManager ? user->UIManager->OpenPanel() : "none";
   });
 }
