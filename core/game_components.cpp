@@ -40,8 +40,11 @@
 #include "stages/waypoint.h"
 #include "stages/waypoints_manager.h"
 #include "ui/tutorial.h"
+#include "ui/ui_finish.h"
 #include "ui/ui_game.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_perfect_button.h"
+#include "ui/ui_revive.h"
 
 using platform::ComponentRegistry;
 
@@ -61,6 +64,9 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<StageManager>("StageManager");
   ComponentRegistry::Register<UIManager>("UIManager");
   ComponentRegistry::Register<UIGame>("UIGame");
+  ComponentRegistry::Register<UIFinish>("UIFinish");
+  ComponentRegistry::Register<UIReviveScreen>("UIReviveScreen");
+  ComponentRegistry::Register<UIPerfectButton>("UIPerfectButton");
   ComponentRegistry::Register<UILeaguesProgress>("UILeaguesProgress");
   ComponentRegistry::Register<AudioHandler>("AudioHandler");
   ComponentRegistry::Register<Follow>("Follow");
@@ -144,5 +150,6 @@ void RegisterGameComponents() {
       if (!h->isDead && !h->IsBeingDestroyed()) ++hostagesAlive;
     out["hostagesAlive"] = hostagesAlive;
     out["hostagesSaved"] = Level::instance ? static_cast<int>(Level::instance->hostages.size()) : 0;
+    out["panel"] = user->UIManager ? user->UIManager->OpenPanel() : "none";
   });
 }

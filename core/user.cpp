@@ -23,6 +23,7 @@
 #include "services/ad_manager.h"
 #include "stages/level.h"
 #include "stages/stage_manager.h"
+#include "ui/ui_finish.h"
 #include "ui/ui_game.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_revive.h"
@@ -76,6 +77,9 @@ std::optional<IVec2> User::StageRange(int s, int n) {
 
 void User::InitGame() {
   instance = this;
+  // A scene load starts at normal speed, whatever slow motion the last one
+  // left behind.
+  Slowmotion(1.0f, 0.0f, false, 0.0f);
   Time::SetTargetFrameRate(60);
   Tweens::SetCapacity(1500, 300);
   if (fighter) fighter->InitializeFighter();
@@ -149,7 +153,7 @@ void User::Finish(bool showUI) {
   ++currentStage;
   StageManager::savedLastLevelPassed = -1;
   ++temporalGameFinishedCount;
-  (void)showUI;  // the win screen opens here once it is part of the scene
+  if (showUI && UIManager && UIManager->finishModule) UIManager->finishModule->FinishMenu();
   onGameFinished.Invoke();
 }
 
@@ -158,31 +162,45 @@ void User::Fail(bool show_ui_instant) {
   SaveData();
   gameIsRunning = false;
   Haptics::Heavy();
-  (void)show_ui_instant;  // the fail screen opens here once it is part of the scene
+  if (UIManager && UIManager->finishModule) UIManager->finishModule->FailMenu(show_ui_instant);
   SendLevelFinish("lose", Level::instance ? RoundToEven(Level::instance->currentLevelProgress * 100.0f) : 0);
   onGameFailed.Invoke();
 }
 
 void User::ShowRevive(std::function<void()> onReviveFailed) {
+  UIReviveScreen* screen = UIManager ? UIManager->reviveScreen.Get() : nullptr;
+  // Only a running stage can be continued, and one offer at a time: a second
+  // offer's auto-close would fail the stage during the first one's video.
+  if (!gameIsRunning || (screen && screen->IsOpen())) return;
   Haptics::Heavy();
   if (Level::instance) Level::instance->StopEveryone(true);
   onRevive.Invoke();
-  // Without a revive screen no revive is possible: the run is lost, as the
-  // screen itself would decide.
-  Fail(false);
-  if (onReviveFailed) onReviveFailed();
+  if (!screen) {
+    // Without a revive screen no revive is possible: the run is lost, as the
+    // screen itself would decide.
+    Slowmotion(1.0f, 0.0f, false, 0.0f);
+    Fail(false);
+    if (onReviveFailed) onReviveFailed();
+    return;
+  }
+  screen->onReviveFailed = std::move(onReviveFailed);
+  screen->ShowReviveScreen();
 }
 
 void User::Revive() {
   Slowmotion(1.0f, 0.0f, false, 0.0f);
   Image* fade = UIManager ? UIManager->cameraBlackFade.Get() : nullptr;
   if (!fade) {
+    if (Level::instance) Level::instance->StopEveryone(false);
     gameIsRunning = true;
     return;
   }
   UiTweens::FadeTo(*fade, 1.0f, 0.35f);
   UiTweens::FadeTo(*fade, 0.0f, 0.35f).SetDelay(0.9f).OnComplete([self = Ref<User>(this)] {
-    if (self) self->gameIsRunning = true;
+    if (!self) return;
+    // The characters stopped for the offer move again.
+    if (Level::instance) Level::instance->StopEveryone(false);
+    self->gameIsRunning = true;
   });
 }
 

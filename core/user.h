@@ -70,6 +70,9 @@ class User : public platform::Component, public ICurrency {
   void RunGame();
   void Finish(bool showUI);
   void Fail(bool show_ui_instant);
+  /// Stops every character and opens the revive offer; `onReviveFailed`
+  /// runs if the stage is not continued. Ignored unless the stage is running
+  /// and no offer is open.
   void ShowRevive(std::function<void()> onReviveFailed);
   void Revive();
   void Restart();

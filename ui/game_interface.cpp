@@ -10,6 +10,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/slider.h"
 #include "progression/ui_leagues_progress.h"
+#include "ui/end_screens.h"
 #include "ui/league_emblems.h"
 #include "ui/ui_builder.h"
 #include "ui/ui_game.h"
@@ -148,6 +149,8 @@ Ref<UIManager> BuildGameInterface(Scene& scene, std::function<void()> onPlay) {
   // --- in-run display --------------------------------------------------------
   RectTransform& hud = ui.Stretch(root, "Game");
   auto& game = hud.sceneObject().AddComponent<UIGame>();
+  game.canvas = hud.sceneObject().AddComponent<CanvasGroup>();
+  game.canvas->SetBlocksRaycasts(false);
   RectTransform& sliderRoot = ui.Element(hud, "Progress", {760, 150}, {0.5f, 1}, {0, -120});
   game.sliderGroup = sliderRoot.sceneObject().AddComponent<CanvasGroup>();
   game.sliderGroup->SetAlpha(0.0f);
@@ -165,6 +168,9 @@ Ref<UIManager> BuildGameInterface(Scene& scene, std::function<void()> onPlay) {
   slider.SetValue(0.0f);
   game.progressSlider = slider;
   manager.gameModule = game;
+
+  // --- the win, fail and revive screens ----------------------------------
+  BuildEndScreens(ui, root, manager);
 
   // --- countdown -------------------------------------------------------------
   RectTransform& timerRoot = ui.Element(root, "Timer", {400, 300}, {0.5f, 0.5f}, {0, 200});

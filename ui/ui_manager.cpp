@@ -20,7 +20,9 @@
 #include "progression/ui_leagues_progress.h"
 #include "ui/ui_effects.h"
 #include "ui/tutorial.h"
+#include "ui/ui_finish.h"
 #include "ui/ui_game.h"
+#include "ui/ui_revive.h"
 #include "ui/ui_screen.h"
 
 using namespace platform;
@@ -44,6 +46,13 @@ void UIManager::Reflect(FieldVisitor& v) {
   Field(v, "gameModule", gameModule);
   Field(v, "boostersModule", boostersModule);
   Field(v, "settings", settings);
+  Field(v, "reviveScreen", reviveScreen);
+  Field(v, "finishModule", finishModule);
+}
+
+std::string_view UIManager::OpenPanel() const {
+  if (reviveScreen && reviveScreen->IsOpen()) return "revive";
+  return finishModule ? finishModule->OpenPanel() : "none";
 }
 
 void UIManager::OnCreate() { instance = this; }

@@ -3,8 +3,9 @@
 // Holds the screens and the interface's elements, prepares the start menu,
 // hides it when the run begins, keeps the two currency labels in step with
 // the balances, owns the full-screen black fade that covers scene reloads,
-// runs an optional countdown and throttles the haptic pulses of fast
-// animations. The whole interface is rebuilt with every scene load.
+// runs an optional countdown, names the end-of-stage panel on screen and
+// throttles the haptic pulses of fast animations. The whole interface is
+// rebuilt with every scene load.
 #pragma once
 
 #include <functional>
@@ -26,7 +27,8 @@ class Tutorial;
 class UIGame;
 class UIScreen;
 class UILeaguesProgress;
-class UIRevive;
+class UIReviveScreen;
+class UIFinish;
 
 class UIManager : public platform::Component {
  public:
@@ -58,7 +60,9 @@ class UIManager : public platform::Component {
   /// The settings screen, hidden when the run starts.
   platform::Ref<UIScreen> settings;
   /// The revive offer after a lost run.
-  platform::Ref<UIRevive> reviveScreen;
+  platform::Ref<UIReviveScreen> reviveScreen;
+  /// The win and fail panels that close a stage.
+  platform::Ref<UIFinish> finishModule;
 
   int tempCoinsCount = 0;  ///< value last written to coinsText
   int tempRubyCount = 0;   ///< value last written to rubiesText
@@ -87,6 +91,9 @@ class UIManager : public platform::Component {
   /// A light pulse every time the calls add up to more than `delay` seconds
   /// of physics steps.
   static void ContinuousTaptic(float delay, const std::function<void()>& onTaptic);
+
+  /// The end-of-stage panel on screen: "revive", "win", "fail" or "none".
+  std::string_view OpenPanel() const;
 
   /// Stage indices 6, 11, 16, ... are booster stages.
   static bool IsBoosterStage(int stageIndex) { return stageIndex >= 6 && (stageIndex - 6) % 5 == 0; }

@@ -28,10 +28,11 @@ using game_testing::TempDataDir;
 /// where an angle read back could wrap.
 struct Skeleton {
   explicit Skeleton(float step = 0.02f, RagdollMovement::ActiveHand hand = RagdollMovement::ActiveHand::Right) {
-    Time::SetFixedDeltaTime(step);
     Prefs::Open(dir.path());
     Analytics::SetDataDir(dir.path());
     user = &world.Create("User").AddComponent<User>();
+    // After the User: a game scene starts at the normal step.
+    Time::SetFixedDeltaTime(step);
     user->gameIsRunning = true;
     SceneObject& root = world.Create("Body");
     auto bone = [&](const char* name, Transform& parent, const Vec3& euler) -> Transform& {

@@ -11,6 +11,7 @@
 #include "fighter/shell.h"
 #include "platform/animation/animator.h"
 #include "platform/math/functions.h"
+#include "platform/os/network.h"
 #include "platform/scene/scene.h"
 #include "stages/waypoint.h"
 #include "stages/waypoints_manager.h"
@@ -258,7 +259,9 @@ TEST(Fighter, ASecondKillWhileTheReviveIsOfferedIsIgnored) {
   EXPECT_FALSE(fighter.dead);
   fighter.SetPause(false);
 
-  // Without a revive the death sequence runs once.
+  // With no revive possible (offline) the death sequence runs at once, and
+  // only once.
+  Network::ForceReachable(false);
   Transform* view = fighter.handAnim->transform().parent();
   ASSERT_NE(view, nullptr);
   fighter.GetKilled();
