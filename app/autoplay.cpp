@@ -1,6 +1,7 @@
 #include "app/autoplay.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "core/user_input.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_component.h"
@@ -38,6 +40,9 @@ constexpr float kTapCastRadius = 0.2f;
 constexpr float kHostageClearance = 0.45f;
 // Pixels kept clear at the screen's edges.
 constexpr float kEdge = 8.0f;
+// Throws at one enemy before the aim moves to its other part (a knife that
+// glances off or passes a head is no reason to keep aiming there).
+constexpr int kThrowsBeforeSwitch = 3;
 // Seconds: between two throws, the reaction to a new sight, the look at an
 // end-of-stage screen before a button is tapped.
 constexpr float kTapGapMin = 0.25f, kTapGapMax = 0.4f;
@@ -156,7 +161,7 @@ void Autoplay::Play(User& user, double now) {
     if (limit_ && played_ >= *limit_) done_ = true;
     return;
   }
-  const std::optional<Vec2> target = PickTarget(user);
+  const std::optional<Target> target = PickTarget(user);
   if (!target) {
     sawTarget_ = false;
     return;
@@ -166,7 +171,9 @@ void Autoplay::Play(User& user, double now) {
     nextTap_ = std::max(nextTap_, now + random_.Range(kReactMin, kReactMax));
   }
   if (now < nextTap_) return;
-  platform::Input::InjectTap(target->x, target->y);
+  platform::Input::InjectTap(target->pixel.x, target->pixel.y);
+  throwsAtLast_ = target->enemy == lastTarget_ ? throwsAtLast_ + 1 : 1;
+  lastTarget_ = target->enemy;
   nextTap_ = now + random_.Range(kTapGapMin, kTapGapMax);
 }
 
@@ -175,7 +182,7 @@ void Autoplay::AfterStage(User& user, double now) {
   const char* buttons[] = {kReviveDeclineButton, won ? kContinueButton : kRetryButton};
   bool seen = false;
   for (const char* name : buttons) {
-    if (!FindUiElementScreenCentre(name)) continue;
+    if (!platform::FindUiElementScreenCentre(name)) continue;
     seen = true;
     lastButtonSeen_ = now;
     if (now >= nextTap_) {
@@ -200,7 +207,7 @@ bool Autoplay::TapButton(const char* name) {
   return true;
 }
 
-std::optional<Vec2> Autoplay::PickTarget(User& user) const {
+std::optional<Autoplay::Target> Autoplay::PickTarget(User& user) const {
   Level* level = Level::instance;
   platform::Camera* camera = GameCamera(user);
   if (!level || !camera) return std::nullopt;
@@ -212,13 +219,15 @@ std::optional<Vec2> Autoplay::PickTarget(User& user) const {
   for (Hostage* hostage : platform::SceneManager::FindAll<Hostage>())
     if (auto box = DrawnBounds(hostage->sceneObject())) hostages.push_back(*box);
 
-  std::optional<Vec2> best;
+  std::optional<Target> best;
   float bestDistance = std::numeric_limits<float>::infinity();
   for (const platform::Ref<Enemy>& ref : level->allEnemies) {
     Enemy* enemy = ref.Get();
     if (!enemy || enemy->dead || !enemy->sceneObject().activeInHierarchy()) continue;
-    // The head first; the torso when the head is out of sight.
-    for (int layer : {kHeadLayer, kBodyLayer}) {
+    // The head first, the torso when the head is out of sight; the other
+    // way round after a few throws at this enemy have not brought it down.
+    const bool headFirst = !(ref == lastTarget_) || (throwsAtLast_ / kThrowsBeforeSwitch) % 2 == 0;
+    for (int layer : headFirst ? std::array{kHeadLayer, kBodyLayer} : std::array{kBodyLayer, kHeadLayer}) {
       bool found = false;
       for (platform::SceneObject* part : PartsOnLayer(enemy->sceneObject(), layer)) {
         const Vec3 aim = VisibleCentre(*part);
@@ -238,7 +247,7 @@ std::optional<Vec2> Autoplay::PickTarget(User& user) const {
           continue;
         if (screen->z < bestDistance) {
           bestDistance = screen->z;
-          best = Vec2(screen->x, screen->y);
+          best = Target{Vec2(screen->x, screen->y), ref};
         }
         found = true;
         break;
