@@ -40,7 +40,7 @@ constexpr float kTapCastRadius = 0.2f;
 constexpr float kHostageClearance = 0.45f;
 // Pixels kept clear at the screen's edges.
 constexpr float kEdge = 8.0f;
-// Throws at one enemy before the aim moves to its other part (a knife that
+// Throws without a kill before the aim moves to the other part (a knife that
 // glances off or passes a head is no reason to keep aiming there).
 constexpr int kThrowsBeforeSwitch = 3;
 // Seconds: between two throws, the reaction to a new sight, the look at an
@@ -161,7 +161,12 @@ void Autoplay::Play(User& user, double now) {
     if (limit_ && played_ >= *limit_) done_ = true;
     return;
   }
-  const std::optional<Target> target = PickTarget(user);
+  if (Level* level = Level::instance) {
+    const int alive = static_cast<int>(level->allEnemies.size());
+    if (alive != aliveAtLastLook_) throwsSinceKill_ = 0;
+    aliveAtLastLook_ = alive;
+  }
+  const std::optional<Vec2> target = PickTarget(user);
   if (!target) {
     sawTarget_ = false;
     return;
@@ -171,9 +176,8 @@ void Autoplay::Play(User& user, double now) {
     nextTap_ = std::max(nextTap_, now + random_.Range(kReactMin, kReactMax));
   }
   if (now < nextTap_) return;
-  platform::Input::InjectTap(target->pixel.x, target->pixel.y);
-  throwsAtLast_ = target->enemy == lastTarget_ ? throwsAtLast_ + 1 : 1;
-  lastTarget_ = target->enemy;
+  platform::Input::InjectTap(target->x, target->y);
+  ++throwsSinceKill_;
   nextTap_ = now + random_.Range(kTapGapMin, kTapGapMax);
 }
 
@@ -207,7 +211,7 @@ bool Autoplay::TapButton(const char* name) {
   return true;
 }
 
-std::optional<Autoplay::Target> Autoplay::PickTarget(User& user) const {
+std::optional<Vec2> Autoplay::PickTarget(User& user) const {
   Level* level = Level::instance;
   platform::Camera* camera = GameCamera(user);
   if (!level || !camera) return std::nullopt;
@@ -219,14 +223,14 @@ std::optional<Autoplay::Target> Autoplay::PickTarget(User& user) const {
   for (Hostage* hostage : platform::SceneManager::FindAll<Hostage>())
     if (auto box = DrawnBounds(hostage->sceneObject())) hostages.push_back(*box);
 
-  std::optional<Target> best;
+  std::optional<Vec2> best;
   float bestDistance = std::numeric_limits<float>::infinity();
   for (const platform::Ref<Enemy>& ref : level->allEnemies) {
     Enemy* enemy = ref.Get();
     if (!enemy || enemy->dead || !enemy->sceneObject().activeInHierarchy()) continue;
     // The head first, the torso when the head is out of sight; the other
-    // way round after a few throws at this enemy have not brought it down.
-    const bool headFirst = !(ref == lastTarget_) || (throwsAtLast_ / kThrowsBeforeSwitch) % 2 == 0;
+    // way round after a few throws in a row have brought nobody down.
+    const bool headFirst = (throwsSinceKill_ / kThrowsBeforeSwitch) % 2 == 0;
     for (int layer : headFirst ? std::array{kHeadLayer, kBodyLayer} : std::array{kBodyLayer, kHeadLayer}) {
       bool found = false;
       for (platform::SceneObject* part : PartsOnLayer(enemy->sceneObject(), layer)) {
@@ -247,7 +251,7 @@ std::optional<Autoplay::Target> Autoplay::PickTarget(User& user) const {
           continue;
         if (screen->z < bestDistance) {
           bestDistance = screen->z;
-          best = Target{Vec2(screen->x, screen->y), ref};
+          best = Vec2(screen->x, screen->y);
         }
         found = true;
         break;

@@ -22,7 +22,6 @@
 #include "platform/math/types.h"
 #include "platform/scene/ref.h"
 
-class Enemy;
 class User;
 
 namespace knifeline {
@@ -53,12 +52,8 @@ class Autoplay {
   /// A tap at the pixel where the interface element `name` shows; false
   /// when no such element is active.
   bool TapButton(const char* name);
-  struct Target {
-    platform::Vec2 pixel;  ///< where to tap
-    platform::Ref<Enemy> enemy;
-  };
-  /// The best target in view and the pixel to tap for it, if any.
-  std::optional<Target> PickTarget(User& user) const;
+  /// The pixel to tap for the best target in view, if any.
+  std::optional<platform::Vec2> PickTarget(User& user) const;
 
   platform::Random random_;
   std::optional<int> limit_;
@@ -69,8 +64,8 @@ class Autoplay {
   platform::Ref<User> user_;    ///< the scene load being played
   double nextTap_ = -1.0;       ///< unscaled seconds; < 0 until a reaction is scheduled
   bool sawTarget_ = false;      ///< a target was in view at the last look
-  platform::Ref<Enemy> lastTarget_;  ///< the enemy of the last throw
-  int throwsAtLast_ = 0;             ///< throws in a row at it
+  int aliveAtLastLook_ = -1;    ///< living enemies at the last look
+  int throwsSinceKill_ = 0;      ///< throws since that number last changed
   // The stage being played.
   int stageIndex_ = 0;
   std::string stageName_;
