@@ -211,7 +211,7 @@ bool Autoplay::TapButton(const char* name) {
   return true;
 }
 
-std::optional<Vec2> Autoplay::PickTarget(User& user) const {
+std::optional<Vec2> Autoplay::PickTarget(User& user) {
   Level* level = Level::instance;
   platform::Camera* camera = GameCamera(user);
   if (!level || !camera) return std::nullopt;
@@ -234,7 +234,9 @@ std::optional<Vec2> Autoplay::PickTarget(User& user) const {
     for (int layer : headFirst ? std::array{kHeadLayer, kBodyLayer} : std::array{kBodyLayer, kHeadLayer}) {
       bool found = false;
       for (platform::SceneObject* part : PartsOnLayer(enemy->sceneObject(), layer)) {
-        const Vec3 aim = VisibleCentre(*part);
+        // After many throws without a kill, a spot off the part's middle.
+        Vec3 aim = VisibleCentre(*part);
+        if (throwsSinceKill_ >= 2 * kThrowsBeforeSwitch) aim += random_.InsideUnitSphere() * 0.12f;
         const auto screen = ScreenPointOf(*camera, aim);
         if (!screen || screen->x < kEdge || screen->y < kEdge || screen->x > width - kEdge ||
             screen->y > height - kEdge)

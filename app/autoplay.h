@@ -53,7 +53,7 @@ class Autoplay {
   /// when no such element is active.
   bool TapButton(const char* name);
   /// The pixel to tap for the best target in view, if any.
-  std::optional<platform::Vec2> PickTarget(User& user) const;
+  std::optional<platform::Vec2> PickTarget(User& user);
 
   platform::Random random_;
   std::optional<int> limit_;

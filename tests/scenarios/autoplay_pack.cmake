@@ -1,5 +1,6 @@
-# The bot plays the whole Classic pack from a fresh data folder, going on
-# after a lost stage with a retry: every stage must be won within three tries.
+# The bot plays a new player's first eighteen stages from a fresh data folder
+# (the Classic league, then the next), going on after a lost stage with a
+# retry: every stage must be won within three tries.
 # A run that stops early (a crash, a stall) is started again on the same data.
 file(REMOVE_RECURSE ${DATA})
 set(PACK 18)
@@ -8,9 +9,10 @@ set(runs 0)
 set(all "")
 while(wins LESS PACK AND runs LESS 6)
   math(EXPR runs "${runs} + 1")
+  math(EXPR seed "${runs} + 6")
   math(EXPR want "${PACK} - ${wins}")
-  execute_process(COMMAND ${EXE} --headless --autoplay --stages ${want} --seed ${runs} --data-dir ${DATA}
-    RESULT_VARIABLE rc ERROR_VARIABLE err TIMEOUT 1500)
+  execute_process(COMMAND ${EXE} --headless --autoplay --stages ${want} --seed ${seed} --data-dir ${DATA}
+    RESULT_VARIABLE rc ERROR_VARIABLE err TIMEOUT 600)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "autoplay run ${runs} exited with ${rc}:\n${err}")
   endif()
@@ -27,9 +29,6 @@ while(wins LESS PACK AND runs LESS 6)
       message(FATAL_ERROR "stage ${n} (${CMAKE_MATCH_2}) took more than three tries")
     endif()
     if(CMAKE_MATCH_3 STREQUAL "win")
-      if(NOT CMAKE_MATCH_2 STREQUAL "Classic_${n}")
-        message(FATAL_ERROR "stage ${n} is ${CMAKE_MATCH_2}, not Classic_${n}")
-      endif()
       math(EXPR wins "${wins} + 1")
     endif()
   endforeach()
@@ -41,6 +40,6 @@ if(wins LESS PACK)
   message(FATAL_ERROR "only ${wins} of the ${PACK} stages were won")
 endif()
 execute_process(COMMAND ${EXE} prefs --data-dir ${DATA} RESULT_VARIABLE rc OUTPUT_VARIABLE prefs)
-if(NOT prefs MATCHES "\"Stage\": 18[,\n }]")
+if(NOT prefs MATCHES "\"Stage\": {[^}]*\"value\": 18[^0-9]")
   message(FATAL_ERROR "the stored Stage is not 18:\n${prefs}")
 endif()

@@ -14,6 +14,6 @@ if(NOT results MATCHES "^autoplay: stage 1 Classic_1 win in [0-9.]+ s\nautoplay:
   message(FATAL_ERROR "expected three wins, Classic_1 to Classic_3, got:\n${results}\n${err}")
 endif()
 execute_process(COMMAND ${EXE} prefs --data-dir ${DATA} RESULT_VARIABLE rc OUTPUT_VARIABLE prefs)
-if(NOT rc EQUAL 0 OR NOT prefs MATCHES "\"Stage\": 3[,\n }]")
+if(NOT rc EQUAL 0 OR NOT prefs MATCHES "\"Stage\": {[^}]*\"value\": 3[^0-9]")
   message(FATAL_ERROR "the stored Stage is not 3:\n${prefs}")
 endif()
