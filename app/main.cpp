@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/autoplay.h"
 #include "app/options.h"
 #include "app/preview.h"
 #include "app/scenes.h"
@@ -42,11 +44,16 @@ constexpr IVec2 kScreen{540, 960};
 struct Run {
   ScriptRunner script;
   bool hasScript = false;
+  std::optional<knifeline::Autoplay> bot;
   int exitCode = 0;
   bool done = false;
 
   // After each frame: advances the script and checks the run's limits.
   void AfterFrame(const Options& options, float dt) {
+    if (bot) {
+      bot->AfterFrame();
+      if (bot->done()) done = true;
+    }
     if (hasScript) {
       const auto outcome = script.Tick(dt);
       if (outcome == ScriptRunner::Outcome::Failed) {
@@ -141,7 +148,7 @@ int RunHeadless(const Options& options, Run& run) {
     }
     run.AfterFrame(options, dt);
     if (run.done) break;
-    if (!run.hasScript && !options.frames && !options.seconds && options.screenshot.empty()) break;
+    if (!run.hasScript && !run.bot && !options.frames && !options.seconds && options.screenshot.empty()) break;
   }
   return run.exitCode;
 }
@@ -246,6 +253,8 @@ int main(int argc, char** argv) {
     }
     run.hasScript = true;
   }
+
+  if (options->autoplay) run.bot.emplace(options->seed.value_or(1), options->stages);
 
   Window window;
   if (!options->headless && !OpenWindow(window)) return 1;

@@ -49,8 +49,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--autoplay") {
-      error = "--autoplay is not available yet";
-      return std::nullopt;
+      o.autoplay = true;
+    } else if (a == "--stages") {
+      int n = 0;
+      if (!(v = value(a))) return std::nullopt;
+      if (!ParseWhole(*v, n) || n < 1) {
+        error = "--stages takes a whole number of stages, 1 or more; not \"" + *v + "\"";
+        return std::nullopt;
+      }
+      o.stages = n;
     } else if (a == "--data-dir") {
       if (!(v = value(a))) return std::nullopt;
       o.dataDir = *v;
@@ -123,6 +130,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     error = "--seconds and --frames cannot be used together";
     return std::nullopt;
   }
+  if (o.stages && !o.autoplay) {
+    error = "--stages counts the stages the bot plays: use it with --autoplay";
+    return std::nullopt;
+  }
   if ((!o.screenshot.empty() || o.screenshotAt) && !o.headless) {
     error = "--screenshot and --at draw off-screen: use them with --headless";
     return std::nullopt;
@@ -150,7 +161,8 @@ std::string HelpText() {
       "  --data-dir DIR      where progress is stored (default $XDG_DATA_HOME/knifeline,\n"
       "                      or ~/.local/share/knifeline)\n"
       "  --seed N            seed the random source for a repeatable run\n"
-      "  --seconds S         stop after S seconds of game clock\n"
+      "  --seconds S         stop after S seconds of game clock (with --autoplay: play\n"
+      "                      stage after stage until then)\n"
       "  --frames N          stop after N frames\n"
       "  --script FILE       run the commands in FILE (see below)\n"
       "  --ads POLICY        advertisement behaviour: fill (default), nofill,\n"
@@ -164,6 +176,11 @@ std::string HelpText() {
       "  --log FILE          also append the log to FILE\n"
       "  --scene NAME        start in scene NAME instead of the loading scene\n"
       "                      (Loading, Game, RenderDemo); Game has no ad manager\n"
+      "  --autoplay          a bot plays stage after stage, tapping as a player would\n"
+      "                      (the start control, enemies in view, never a hostage;\n"
+      "                      it declines a revive and taps continue or retry); one\n"
+      "                      log line per stage: autoplay: stage N NAME win|lose in S s\n"
+      "  --stages N          with --autoplay: stop after N stages (won or lost)\n"
       "  --help              show this text\n"
       "\n"
       "Script commands (one per line, # starts a comment):\n";

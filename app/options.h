@@ -22,6 +22,8 @@ struct Options {
   std::optional<float> screenshotAt;  ///< unset: once the start screen is fully shown
   std::string logFile;
   std::string scene;  ///< start in this scene instead of the first one
+  bool autoplay = false;  ///< the bot plays
+  std::optional<int> stages;  ///< with autoplay: stop after this many stages
 };
 
 /// Parses argv; on a bad command line returns nullopt and sets `error`.

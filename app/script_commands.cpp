@@ -5,12 +5,12 @@
 
 #include <fmt/format.h>
 
+#include "app/on_screen.h"
 #include "platform/ads/local_ads.h"
 #include "platform/engine/script.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
-#include "platform/render/render_component.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/ui_script.h"
@@ -33,54 +33,23 @@ class TapCommand final : public ScriptCommand {
   float x_, y_;
 };
 
-// The first active object of that name, depth first through the loaded scenes.
-platform::SceneObject* FindByName(const std::string& name) {
-  std::vector<platform::SceneObject*> stack;
-  for (platform::Scene* scene : {&platform::SceneManager::PersistentScene(), &platform::SceneManager::ActiveScene()})
-    for (auto it = scene->roots().rbegin(); it != scene->roots().rend(); ++it) stack.push_back(it->get());
-  while (!stack.empty()) {
-    platform::SceneObject* o = stack.back();
-    stack.pop_back();
-    if (!o->activeInHierarchy()) continue;
-    if (o->name() == name) return o;
-    for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(it->get());
-  }
-  return nullptr;
-}
-
-// Where an object shows: the middle of what it and its children draw (an
-// enemy's chest, not the floor under its feet), or its position when it
-// draws nothing.
-platform::Vec3 VisibleCentre(const platform::SceneObject& object) {
-  bool any = false;
-  platform::Bounds all;
-  for (const platform::RenderComponent* r : object.GetComponentsInChildren<platform::RenderComponent>()) {
-    if (!r->enabled()) continue;
-    const platform::Bounds b = r->worldBounds();
-    if (any) all.Encapsulate(b);
-    else all = b;
-    any = true;
-  }
-  return any ? all.center : object.transform().position();
-}
-
 // Taps where a scene object appears through the main camera.
 class TapWorldCommand final : public ScriptCommand {
  public:
   TapWorldCommand(std::string name, std::string where) : name_(std::move(name)), where_(std::move(where)) {}
   Status Tick(float) override {
-    platform::SceneObject* object = FindByName(name_);
+    platform::SceneObject* object = FindActiveByName(name_);
     platform::Camera* camera = platform::Camera::main();
     if (!object || !camera) {
       failure_ = where_ + ": tap-world found " + (object ? "no main camera" : "no active object named \"" + name_ + "\"");
       return Status::Failed;
     }
-    const platform::Vec3 screen = camera->WorldToScreenPoint(VisibleCentre(*object));
-    if (screen.z <= 0.0f) {
+    const auto screen = ScreenPointOf(*camera, VisibleCentre(*object));
+    if (!screen) {
       failure_ = where_ + ": \"" + name_ + "\" is behind the camera";
       return Status::Failed;
     }
-    platform::Input::InjectTap(screen.x, screen.y);
+    platform::Input::InjectTap(screen->x, screen->y);
     return Status::Done;
   }
   std::string Failure() const override { return failure_; }

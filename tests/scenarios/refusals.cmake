@@ -69,7 +69,8 @@ if(NOT rc EQUAL 2 OR NOT err MATCHES "--script needs the path of a script file" 
   message(SEND_ERROR "knifeline --script \"\": exit code ${rc}\n${err}")
 endif()
 
-refused("--autoplay is not available yet" --headless --autoplay)
+refused("--stages counts the stages the bot plays: use it with --autoplay" --headless --stages 3)
+refused("--stages takes a whole number of stages, 1 or more. not \"0\"" --headless --autoplay --stages 0)
 refused("--ads takes one of fill, nofill, fail-display, slow, never-init, consent. not \"sometimes\"" --headless --ads sometimes)
 refused("there is no scene named \"Lobby\"" --headless --scene Lobby)
 file(REMOVE_RECURSE ${scripts})
