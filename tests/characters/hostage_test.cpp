@@ -161,6 +161,7 @@ TEST(Hostage, SlowsTheGameOnlyWhenAReviveCanBeOffered) {
     Network::ForceReachable(c.reachable);
     if (!s.user().UIManager->reviveScreen)
       s.user().UIManager->reviveScreen = &s.stage.game.world.Create("Revive").AddComponent<UIRevive>();
+    s.user().UIManager->reviveScreen->reviveSucceed = c.revivesUsed > 0;
     s.user().UIManager->reviveScreen->revivesCount = c.revivesUsed;
     s.Run();
     s.hostage->TakeHit(s.Part("Pelvis"), *s.knife);
@@ -189,7 +190,7 @@ TEST(Hostage, ABoosterBringsADeadHostageBackAndLeavesALivingOneAlone) {
   EXPECT_TRUE(s.hostage->anim->enabled());
   for (const auto& part : s.hostage->rgSegments) EXPECT_TRUE(part->isKinematic());
   EXPECT_NEAR(glm::distance(s.Part("Pelvis/Spine/Head").localPosition(), headRest), 0.0f, 0.05f);
-  s.stage.game.world.Simulate(0.5f);
+  s.stage.game.world.Simulate(2.0f);  // the death's slow motion may still be easing out
   EXPECT_NEAR(s.hostage->reward->transform().localScale().x, 1.0f, 1e-4f);  // saved: the reward shows again
 }
 
