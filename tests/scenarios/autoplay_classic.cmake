@@ -1,0 +1,26 @@
+# The bot plays each of the eighteen Classic stages in turn (chosen with
+# --stage) from one fresh data folder, retrying a lost stage: every stage must
+# be won within three tries.
+file(REMOVE_RECURSE ${DATA})
+foreach(n RANGE 1 18)
+  set(won FALSE)
+  foreach(try RANGE 1 3)
+    math(EXPR seed "${n} * 10 + ${try}")
+    execute_process(COMMAND ${EXE} --headless --autoplay --stages 1 --stage Classic_${n} --seed ${seed}
+      --data-dir ${DATA} RESULT_VARIABLE rc ERROR_VARIABLE err TIMEOUT 300)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "Classic_${n}, try ${try}: autoplay exited with ${rc}:\n${err}")
+    endif()
+    if(NOT err MATCHES "autoplay: stage [0-9]+ Classic_${n} (win|lose) in [0-9.]+ s")
+      message(FATAL_ERROR "Classic_${n}, try ${try}: no result line:\n${err}")
+    endif()
+    message("Classic_${n}, try ${try}: ${CMAKE_MATCH_1}")
+    if(CMAKE_MATCH_1 STREQUAL "win")
+      set(won TRUE)
+      break()
+    endif()
+  endforeach()
+  if(NOT won)
+    message(FATAL_ERROR "Classic_${n} was lost three times")
+  endif()
+endforeach()
