@@ -153,7 +153,7 @@ void ParticleSystem::OnUpdate() {
     Destroy(&sceneObject());
 }
 
-bool ParticleSystem::FinishedWithChildren() {
+bool ParticleSystem::FinishedWithChildren() const {
   if (!isStopped()) return false;
   for (ParticleSystem* ps : GetComponentsInChildren<ParticleSystem>(true))
     if (!ps->isStopped()) return false;

@@ -180,7 +180,7 @@ class ParticleSystem final : public RenderComponent {
   void ForSelfAndChildren(bool withChildren, F f);
   void Step(float dt);
   /// This system and every one below it stopped, with no particle left.
-  bool FinishedWithChildren();
+  bool FinishedWithChildren() const;
   void EmitOne();
   void SampleShape(Vec3& position, Vec3& direction);
   void SampleMeshSurface(Vec3& position, Vec3& direction);
