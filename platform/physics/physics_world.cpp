@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/log/log.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 #include "platform/time/frame_loop.h"
 #include "platform/time/time.h"
@@ -296,21 +297,36 @@ bool PhysicsWorld::ChainIntact(const Collider& c) {
   return s.body || (o && !o->parentObject());
 }
 
-void PhysicsWorld::SyncFromScene() {
+void PhysicsWorld::SyncFromScene(std::uint32_t layers) {
+  const std::uint64_t hierarchy = Scene::AnyHierarchyVersion();
+  const std::uint64_t layerChanges = SceneObject::AnyLayerChange();
+  if (layers != ~0u && !filtersDirty_ && hierarchy == syncedHierarchy_ && layerChanges == syncedLayers_) {
+    // Nothing was added, removed, moved between parents or layers: the
+    // layers already known are the right ones to go by.
+    for (Collider* c : colliders_)
+      if (layers & (1u << c->state_->layer)) SyncCollider(*c, false);
+    for (Rigidbody* b : bodies_)
+      if (layers & b->state_->info.layerBits) SyncBody(*b);
+    return;
+  }
+  // Parents change only with the hierarchy: unchanged, no chain needs a look.
+  const bool reparented = hierarchy != syncedHierarchy_;
+  syncedHierarchy_ = hierarchy;
+  syncedLayers_ = layerChanges;
   if (filtersDirty_) {
     filtersDirty_ = false;
     for (Rigidbody* b : bodies_) b->state_->readd = true;
     for (Collider* c : colliders_) c->state_->readd = true;
   }
-  for (Collider* c : colliders_) SyncCollider(*c);
+  for (Collider* c : colliders_) SyncCollider(*c, reparented);
   for (Rigidbody* b : bodies_) SyncBody(*b);
   for (Joint* j : joints_) SyncJoint(*j);
 }
 
-void PhysicsWorld::SyncCollider(Collider& c) {
+void PhysicsWorld::SyncCollider(Collider& c, bool checkChain) {
   ColliderState& s = *c.state_;
   SceneObject& owner = c.sceneObject();
-  if (!s.needsResolve && !ChainIntact(c)) s.needsResolve = true;
+  if (!s.needsResolve && checkChain && !ChainIntact(c)) s.needsResolve = true;
 
   if (s.needsResolve) {
     s.needsResolve = false;

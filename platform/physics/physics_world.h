@@ -154,7 +154,11 @@ class PhysicsWorld {
   void ApplySolverSettings();
   void ApplyGravityTo(Rigidbody& b);
 
-  void SyncFromScene();
+  /// Takes in what changed in the scene. With `layers`, for a query that
+  /// meets only those layers: while no object, component or layer has changed
+  /// since the last whole pass, only the colliders and bodies on those layers
+  /// are brought up to date (the step itself always takes in everything).
+  void SyncFromScene(std::uint32_t layers = ~0u);
   void Step(float dt);
 
   /// The collider a Bullet object (and, for a compound, child) stands for.
@@ -197,7 +201,8 @@ class PhysicsWorld {
     bool asleep = false;
   };
 
-  void SyncCollider(Collider& c);
+  /// `checkChain`: look whether the collider's parents are still the ones known.
+  void SyncCollider(Collider& c, bool checkChain);
   void SyncBody(Rigidbody& b);
   void SyncJoint(Joint& j);
   void RebuildBodyShape(Rigidbody& b);
@@ -230,6 +235,9 @@ class PhysicsWorld {
   std::vector<Collider*> colliders_;
   std::vector<Joint*> joints_;
   bool filtersDirty_ = false;
+  // What the last whole pass of SyncFromScene saw.
+  std::uint64_t syncedHierarchy_ = 0;
+  std::uint64_t syncedLayers_ = 0;
 
   // scratch, kept to avoid allocating every step
   std::vector<std::pair<int, Rigidbody*>> written_;
