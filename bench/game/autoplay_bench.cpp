@@ -1,7 +1,8 @@
 // Whole Classic stages played by the self-playing bot, headless, as
 // `knifeline --headless --autoplay` plays them: the real game scene over a
-// fresh data folder with the stored stage set, frames of 1/60 s, the
-// interface painted, the bot tapping after each frame, until it has logged
+// fresh data folder with the stored stage set, frames of 1/60 s, nothing
+// drawn (as headless runs without pictures), the bot tapping after each
+// frame, until it has logged
 // the stage's result. Reports how many times faster than real time the
 // stage plays (game seconds over wall seconds, and over the main thread's
 // processor time, which does not depend on what else the machine runs).
@@ -17,6 +18,7 @@
 #include "core/persistent_keys.h"
 #include "platform/ads/local_ads.h"
 #include "platform/ads/ui_ad_view.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/render_ui_painter.h"
 #include "tests/core/game_world.h"
 
@@ -44,6 +46,7 @@ void BM_AutoplayedStage(benchmark::State& state) {
     game_testing::GameWorld game(dir.path());
     platform::UseLocalAds({}, std::make_unique<platform::UiAdView>());
     platform::UseRenderUiPainter();
+    platform::Renderer::SetEnabled(false);
     knifeline::Autoplay bot(1, 1);
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();

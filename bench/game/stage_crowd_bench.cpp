@@ -8,8 +8,12 @@
 // topped up, so all thirty stay alive and the stage runs on. The interface
 // is painted every frame (the render painter over the null backend).
 // One 1/60 s frame per iteration: the mean frame and, in p99_us, the
-// 99th-percentile frame (target: the whole frame within 2 ms on one core).
+// 99th-percentile frame (target: the whole frame within 2 ms on one core);
+// p99_cpu_us is that frame on the main thread's processor time, which does
+// not depend on what else the machine runs.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -41,6 +45,18 @@ constexpr int kEnemies = 30;
 constexpr int kThrowEvery = 15;       // frames between taps: four throws a second
 constexpr float kKnockRange = 3.0f;   // m from the Fighter: knocked down before the 2 m strike
 constexpr float kChaseRange = 60.0f;  // m: every enemy of the crowd chases
+
+double ThreadCpuMicroseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
+/// The 99th percentile of `frames` (sorted in place).
+double P99(std::vector<double>& frames) {
+  std::sort(frames.begin(), frames.end());
+  return frames.empty() ? 0.0 : frames[frames.size() * 99 / 100];
+}
 
 class StageCrowd {
  public:
@@ -146,18 +162,20 @@ class StageCrowd {
 
 void BM_ClassicStageThirtyEnemies(benchmark::State& state) {
   StageCrowd stage;
-  std::vector<double> frames;
+  std::vector<double> frames, cpuFrames;
   int downSum = 0, inFlightSum = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuMicroseconds();
     stage.Frame();
+    cpuFrames.push_back(ThreadCpuMicroseconds() - cpuStart);
     frames.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     downSum += stage.Down();
     inFlightSum += Shell::InFlightCount();
   }
-  std::sort(frames.begin(), frames.end());
   const double n = static_cast<double>(std::max<std::size_t>(frames.size(), 1));
-  if (!frames.empty()) state.counters["p99_us"] = frames[frames.size() * 99 / 100];
+  state.counters["p99_us"] = P99(frames);
+  state.counters["p99_cpu_us"] = P99(cpuFrames);
   state.counters["placed"] = stage.Placed();
   state.counters["alive"] = stage.Alive();
   state.counters["meanDown"] = downSum / n;
