@@ -297,20 +297,14 @@ bool PhysicsWorld::ChainIntact(const Collider& c) {
   return s.body || (o && !o->parentObject());
 }
 
-void PhysicsWorld::SyncFromScene(std::uint32_t layers) {
+void PhysicsWorld::SyncFromScene() {
+  // Parents change only with the hierarchy and layers only through SetLayer:
+  // while neither moved on since the last pass, no collider's chain or layer
+  // needs a look (a pass per query, so this is most of them).
   const std::uint64_t hierarchy = Scene::AnyHierarchyVersion();
   const std::uint64_t layerChanges = SceneObject::AnyLayerChange();
-  if (layers != ~0u && !filtersDirty_ && hierarchy == syncedHierarchy_ && layerChanges == syncedLayers_) {
-    // Nothing was added, removed, moved between parents or layers: the
-    // layers already known are the right ones to go by.
-    for (Collider* c : colliders_)
-      if (layers & (1u << c->state_->layer)) SyncCollider(*c, false);
-    for (Rigidbody* b : bodies_)
-      if (layers & b->state_->info.layerBits) SyncBody(*b);
-    return;
-  }
-  // Parents change only with the hierarchy: unchanged, no chain needs a look.
   const bool reparented = hierarchy != syncedHierarchy_;
+  const bool relayered = layerChanges != syncedLayers_;
   syncedHierarchy_ = hierarchy;
   syncedLayers_ = layerChanges;
   if (filtersDirty_) {
@@ -318,12 +312,12 @@ void PhysicsWorld::SyncFromScene(std::uint32_t layers) {
     for (Rigidbody* b : bodies_) b->state_->readd = true;
     for (Collider* c : colliders_) c->state_->readd = true;
   }
-  for (Collider* c : colliders_) SyncCollider(*c, reparented);
+  for (Collider* c : colliders_) SyncCollider(*c, reparented, relayered);
   for (Rigidbody* b : bodies_) SyncBody(*b);
   for (Joint* j : joints_) SyncJoint(*j);
 }
 
-void PhysicsWorld::SyncCollider(Collider& c, bool checkChain) {
+void PhysicsWorld::SyncCollider(Collider& c, bool checkChain, bool checkLayer) {
   ColliderState& s = *c.state_;
   SceneObject& owner = c.sceneObject();
   if (!s.needsResolve && checkChain && !ChainIntact(c)) s.needsResolve = true;
@@ -349,7 +343,7 @@ void PhysicsWorld::SyncCollider(Collider& c, bool checkChain) {
     s.objectDirty = true;
   }
 
-  if (owner.LayerStamp() != s.layerStamp) {
+  if (checkLayer && owner.LayerStamp() != s.layerStamp) {
     s.layerStamp = owner.LayerStamp();
     if (owner.layer() != s.layer) {
       s.layer = owner.layer();

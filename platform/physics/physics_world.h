@@ -154,11 +154,7 @@ class PhysicsWorld {
   void ApplySolverSettings();
   void ApplyGravityTo(Rigidbody& b);
 
-  /// Takes in what changed in the scene. With `layers`, for a query that
-  /// meets only those layers: while no object, component or layer has changed
-  /// since the last whole pass, only the colliders and bodies on those layers
-  /// are brought up to date (the step itself always takes in everything).
-  void SyncFromScene(std::uint32_t layers = ~0u);
+  void SyncFromScene();
   void Step(float dt);
 
   /// The collider a Bullet object (and, for a compound, child) stands for.
@@ -201,8 +197,9 @@ class PhysicsWorld {
     bool asleep = false;
   };
 
-  /// `checkChain`: look whether the collider's parents are still the ones known.
-  void SyncCollider(Collider& c, bool checkChain);
+  /// `checkChain`, `checkLayer`: look whether the collider's parents and
+  /// layer are still the ones known.
+  void SyncCollider(Collider& c, bool checkChain, bool checkLayer);
   void SyncBody(Rigidbody& b);
   void SyncJoint(Joint& j);
   void RebuildBodyShape(Rigidbody& b);
@@ -235,7 +232,7 @@ class PhysicsWorld {
   std::vector<Collider*> colliders_;
   std::vector<Joint*> joints_;
   bool filtersDirty_ = false;
-  // What the last whole pass of SyncFromScene saw.
+  // What the last pass of SyncFromScene saw.
   std::uint64_t syncedHierarchy_ = 0;
   std::uint64_t syncedLayers_ = 0;
 
