@@ -121,7 +121,10 @@ int RunHeadless(const Options& options, Run& run) {
       return 1;
     }
   } else {
+    // Nobody looks at these frames: neither the stage nor the interface is
+    // drawn (layout, taps and the state report do not depend on drawing).
     Renderer::UseNullBackend(kScreen);
+    Renderer::SetEnabled(false);
   }
   Input::SetScreenSize(kScreen.x, kScreen.y);
   UseRenderUiPainter();

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/log/log.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 #include "platform/time/frame_loop.h"
 #include "platform/time/time.h"
@@ -297,20 +298,29 @@ bool PhysicsWorld::ChainIntact(const Collider& c) {
 }
 
 void PhysicsWorld::SyncFromScene() {
+  // Parents change only with the hierarchy and layers only through SetLayer:
+  // while neither moved on since the last pass, no collider's chain or layer
+  // needs a look (a pass per query, so this is most of them).
+  const std::uint64_t hierarchy = Scene::AnyHierarchyVersion();
+  const std::uint64_t layerChanges = SceneObject::AnyLayerChange();
+  const bool reparented = hierarchy != syncedHierarchy_;
+  const bool relayered = layerChanges != syncedLayers_;
+  syncedHierarchy_ = hierarchy;
+  syncedLayers_ = layerChanges;
   if (filtersDirty_) {
     filtersDirty_ = false;
     for (Rigidbody* b : bodies_) b->state_->readd = true;
     for (Collider* c : colliders_) c->state_->readd = true;
   }
-  for (Collider* c : colliders_) SyncCollider(*c);
+  for (Collider* c : colliders_) SyncCollider(*c, reparented, relayered);
   for (Rigidbody* b : bodies_) SyncBody(*b);
   for (Joint* j : joints_) SyncJoint(*j);
 }
 
-void PhysicsWorld::SyncCollider(Collider& c) {
+void PhysicsWorld::SyncCollider(Collider& c, bool checkChain, bool checkLayer) {
   ColliderState& s = *c.state_;
   SceneObject& owner = c.sceneObject();
-  if (!s.needsResolve && !ChainIntact(c)) s.needsResolve = true;
+  if (!s.needsResolve && checkChain && !ChainIntact(c)) s.needsResolve = true;
 
   if (s.needsResolve) {
     s.needsResolve = false;
@@ -333,7 +343,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     s.objectDirty = true;
   }
 
-  if (owner.LayerStamp() != s.layerStamp) {
+  if (checkLayer && owner.LayerStamp() != s.layerStamp) {
     s.layerStamp = owner.LayerStamp();
     if (owner.layer() != s.layer) {
       s.layer = owner.layer();

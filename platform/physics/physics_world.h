@@ -197,7 +197,9 @@ class PhysicsWorld {
     bool asleep = false;
   };
 
-  void SyncCollider(Collider& c);
+  /// `checkChain`, `checkLayer`: look whether the collider's parents and
+  /// layer are still the ones known.
+  void SyncCollider(Collider& c, bool checkChain, bool checkLayer);
   void SyncBody(Rigidbody& b);
   void SyncJoint(Joint& j);
   void RebuildBodyShape(Rigidbody& b);
@@ -230,6 +232,9 @@ class PhysicsWorld {
   std::vector<Collider*> colliders_;
   std::vector<Joint*> joints_;
   bool filtersDirty_ = false;
+  // What the last pass of SyncFromScene saw.
+  std::uint64_t syncedHierarchy_ = 0;
+  std::uint64_t syncedLayers_ = 0;
 
   // scratch, kept to avoid allocating every step
   std::vector<std::pair<int, Rigidbody*>> written_;

@@ -20,6 +20,7 @@ Scene::Scene(int buildIndex, std::string name)
     : buildIndex_(buildIndex), name_(std::move(name)), hierarchyVersion_(++gHierarchyCounter) {}
 
 void Scene::MarkHierarchyChanged() { hierarchyVersion_ = ++gHierarchyCounter; }
+std::uint64_t Scene::AnyHierarchyVersion() { return gHierarchyCounter; }
 
 Scene::~Scene() { DestroyAllNow(); }
 

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/scene/scene_object.h"
@@ -49,25 +50,20 @@ class Scene {
   /// First root object with this name, or a path "root/child/..." of names.
   SceneObject* Find(std::string_view namePath) const;
 
-  /// Every component of type T in the scene, in creation order.
+  /// Every component of type T in the scene, in creation order. The list is kept per type and reused until hierarchyVersion moves, so
+  /// asking every frame costs a scan only after the tree has changed.
   template <typename T>
   std::vector<T*> FindAll(bool includeInactive = false) const {
+    const std::vector<void*>& found = Found<T>(includeInactive);
     std::vector<T*> out;
-    for (Component* c : components_) {
-      if (!c || c->destroyed_) continue;
-      if (!includeInactive && !c->owner_->activeInHierarchy()) continue;
-      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
-    }
+    out.reserve(found.size());
+    for (void* t : found) out.push_back(static_cast<T*>(t));
     return out;
   }
   template <typename T>
   T* FindFirst(bool includeInactive = false) const {
-    for (Component* c : components_) {
-      if (!c || c->destroyed_) continue;
-      if (!includeInactive && !c->owner_->activeInHierarchy()) continue;
-      if (auto* t = dynamic_cast<T*>(c)) return t;
-    }
-    return nullptr;
+    const std::vector<void*>& found = Found<T>(includeInactive);
+    return found.empty() ? nullptr : static_cast<T*>(found.front());
   }
 
   std::size_t ObjectCount() const;
@@ -81,6 +77,8 @@ class Scene {
   std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
   /// Raises hierarchyVersion (the scene's own changes do it already).
   void MarkHierarchyChanged();
+  /// Moves on whenever any scene's hierarchyVersion does.
+  static std::uint64_t AnyHierarchyVersion();
 
   // Walks called by the frame loop.
   void RunStarts();
@@ -125,6 +123,34 @@ class Scene {
   std::vector<Ref<Component>> heldCreate_;  // lifecycle held while not live
   bool needsCompact_ = false;
   std::uint64_t hierarchyVersion_;
+
+  // FindAll's lists: the T* of every matching component (as void*, so that
+  // interfaces that are not components can be looked for too), by type and
+  // by whether inactive objects count, valid at `version`.
+  struct FoundList {
+    const std::type_info* type;
+    bool includeInactive;
+    std::uint64_t version;
+    std::vector<void*> items;
+  };
+  mutable std::vector<FoundList> found_;
+
+  template <typename T>
+  const std::vector<void*>& Found(bool includeInactive) const {
+    FoundList* list = nullptr;
+    for (FoundList& l : found_)
+      if (*l.type == typeid(T) && l.includeInactive == includeInactive) list = &l;
+    if (!list) list = &found_.emplace_back(FoundList{&typeid(T), includeInactive, 0, {}});
+    if (list->version == hierarchyVersion_) return list->items;
+    list->version = hierarchyVersion_;
+    list->items.clear();
+    for (Component* c : components_) {
+      if (!c || c->destroyed_) continue;
+      if (!includeInactive && !c->owner_->activeInHierarchy()) continue;
+      if (auto* t = dynamic_cast<T*>(c)) list->items.push_back(t);
+    }
+    return list->items;
+  }
 };
 
 /// Holds the lifecycle calls of components added to `scene` while it lives;

@@ -5,6 +5,12 @@
 #include "platform/scene/scene.h"
 
 namespace platform {
+namespace {
+std::uint64_t& LayerChanges() {
+  static std::uint64_t changes = 0;
+  return changes;
+}
+}  // namespace
 
 SceneObject::SceneObject(Scene& scene, std::string name) : name_(std::move(name)), scene_(&scene) {
   auto transform = std::make_unique<Transform>();
@@ -29,7 +35,10 @@ void SceneObject::SetLayer(int layer) {
   if (layer < 0 || layer >= 32 || layer == layer_) return;
   layer_ = layer;
   ++layerStamp_;
+  ++LayerChanges();
 }
+
+std::uint64_t SceneObject::AnyLayerChange() { return LayerChanges(); }
 
 Component& SceneObject::AttachComponent(std::unique_ptr<Component> component, std::uint8_t callbacks) {
   Component& c = *component;

@@ -43,6 +43,8 @@ class SceneObject final : public Object {
   void SetLayer(int layer);
   /// Raised for the physics layer when the layer changes (version number).
   std::uint32_t LayerStamp() const { return layerStamp_; }
+  /// Moves on whenever any object's layer changes.
+  static std::uint64_t AnyLayerChange();
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
