@@ -126,7 +126,7 @@ void Drone::StartShoot() {
     Move(true);
     return;
   }
-  Tweens::Move(transform(), point->position(), kShootFlight).SetTarget(*this).OnComplete([self = Ref<Drone>(this)] {
+  Tweens::Move(transform(), point->position(), kShootFlight).OnComplete([self = Ref<Drone>(this)] {
     if (self) self->Move(true);
   });
 }
@@ -218,11 +218,9 @@ void Drone::Dodge(float side) {
   isMoving = false;
   const Vec3 angles = EulerFromQuat(transform().rotation());
   Tweens::Rotate(transform(), Vec3(angles.x, angles.y, side * kDodgeTilt), kDodgeTiltSeconds)
-      .SetLoops(2, LoopType::Yoyo)
-      .SetTarget(*this);
+      .SetLoops(2, LoopType::Yoyo);
   Tweens::MoveX(transform(), side * kDodgeShift, kDodgeSeconds)
       .SetRelative()
-      .SetTarget(*this)
       .OnComplete([self = Ref<Drone>(this)] {
         if (!self) return;
         self->turned = false;
@@ -261,7 +259,7 @@ void Drone::Dead() {
   platform::StopAllRoutines(*this);
   tRotationVanes1.Kill();
   tRotationVanes2.Kill();
-  Tweens::Kill(*this);  // a dodge or the flight out
+  Tweens::Kill(transform());  // a dodge, the flight out or the growth
   if (SceneObject* burst = fx.Get()) {
     burst->SetActive(true);
     Destroy(burst, kFxSeconds);

@@ -90,13 +90,12 @@ void HelicopterBoss::MoveToPoint(Vec3 point) {
   shooting = false;
   const Transform* towards = movePoints[static_cast<std::size_t>(numMovePoint)].Get();
   const float yaw = towards ? EulerFromQuat(towards->rotation()).y : EulerFromQuat(transform().rotation()).y;
-  Tweens::Rotate(transform(), Vec3(0.0f, yaw, 1.5f), moveSpeed).SetTarget(*this);
+  Tweens::Rotate(transform(), Vec3(0.0f, yaw, 1.5f), moveSpeed);
   if (tMoveToPoint.IsActive()) tMoveToPoint.Kill();
   tMoveToPoint = Tweens::Move(transform(), point, moveSpeed)
                      .SetSpeedBased()
                      .SetEase(Ease::InOutQuad)
-                     .SetTarget(*this)
-                     .OnComplete([self = Ref<HelicopterBoss>(this)] {
+                                    .OnComplete([self = Ref<HelicopterBoss>(this)] {
                        if (self) self->OnArrival();
                      });
   if (numMovePoint == static_cast<int>(movePoints.size()) - 1) lastPoint = true;
@@ -176,7 +175,7 @@ Routine HelicopterBoss::LaunchDrone(float delay) {
 void HelicopterBoss::Death() {
   dead = true;
   tHovering.Kill();
-  Tweens::Kill(*this);
+  Tweens::Kill(transform());
   for (const Ref<SceneObject>& vane : vanes)
     if (vane) Tweens::Kill(vane->transform());
   if (AudioSource* sound = rotorSound.Get()) sound->Stop();
