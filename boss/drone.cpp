@@ -270,10 +270,13 @@ void Drone::Dead() {
     body->SetUseGravity(true);
     body->SetConstraints(kConstraintsNone);
   }
-  // The whole body goes grey, the eye's glow included.
+  // The whole body goes grey, and the eye's glow goes out.
   if (graphic)
-    for (MeshRenderer* renderer : graphic->GetComponentsInChildren<MeshRenderer>())
-      renderer->material().SetFloat("_Grayscale", kWreckGrey);
+    for (MeshRenderer* renderer : graphic->GetComponentsInChildren<MeshRenderer>()) {
+      Material& material = renderer->material();
+      material.SetFloat("_Grayscale", kWreckGrey);
+      if (material.HasProperty("_EmissionColor")) material.SetColor("_EmissionColor", Color(0.0f, 0.0f, 0.0f, 1.0f));
+    }
   if (AudioSource* sound = buzz.Get()) sound->Stop();
   Play("drone_destroy");
   Haptics::Medium();
