@@ -1,7 +1,7 @@
 // A small boss stage: a route of a start point, one or two enemy stops with
 // the drone counts the test gives, a point after them and the finish; the
 // real helicopter boss far ahead with close move points (its moves take a
-// fraction of a second), and the transport.
+// fraction of a second), the transport and a floor.
 #pragma once
 
 #include <algorithm>
@@ -66,6 +66,9 @@ struct BossStage {
     route.push_back(WaypointNode("End", 0, 16, "Finish"));
     json others = BossNodes(bossZ);
     others.push_back(TransportNode());
+    others.push_back({{"name", "Ground"},
+                      {"layer", 9},
+                      {"components", {{{"type", "BoxCollider"}, {"center", {0, -0.5, 30}}, {"size", {60, 1, 120}}}}}});
     level = world.Load(StageNode(route, others, {{"isBossStage", bossStage}}));
     world.game.world.Frame();
   }

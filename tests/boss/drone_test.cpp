@@ -124,7 +124,7 @@ TEST(Drone, LeavesTheWaypointItJoinedEvenOnceTheRouteHasMovedOnOrEnded) {
   }
 }
 
-TEST(Drone, AReviveDestroysTheDronesNearTheFighter) {
+TEST(Drone, AReviveDestroysTheDronesAndEnemiesNearTheFighter) {
   BossStage s(0);
   s.world.game.user().RunGame();
   s.world.game.world.Frame();
@@ -132,6 +132,9 @@ TEST(Drone, AReviveDestroysTheDronesNearTheFighter) {
   const Vec3 at = s.fighter().transform().position();
   Drone& near = SpawnDrone(at + Vec3(0.0f, 1.0f, 5.0f));
   Drone& far = SpawnDrone(at + Vec3(0.0f, 1.0f, 16.0f));
+  auto enemy = Resources::Load<Template>("Characters/Enemy_Classic");
+  Enemy& nearEnemy = *Instantiate(**enemy, at + Vec3(3.0f, 0.0f, 4.0f), QuatIdentity())->GetComponent<Enemy>();
+  Enemy& farEnemy = *Instantiate(**enemy, at + Vec3(-3.0f, 0.0f, 18.0f), QuatIdentity())->GetComponent<Enemy>();
   s.world.game.world.Frame();
   s.world.game.user().Revive();
   s.Simulate(0.5f);  // behind the black fade
@@ -139,6 +142,8 @@ TEST(Drone, AReviveDestroysTheDronesNearTheFighter) {
   EXPECT_FALSE(far.isDead);
   EXPECT_FALSE(Listed(near));
   EXPECT_TRUE(Listed(far));
+  EXPECT_TRUE(nearEnemy.dead);
+  EXPECT_FALSE(farEnemy.dead);
 }
 
 }  // namespace
