@@ -1,8 +1,9 @@
 // The helicopter boss on a small boss stage: how many drones it sends at a
 // stop and from which launch point, when it moves on, what holds the Fighter,
-// and that knives do nothing to it.
+// that knives do nothing to it, and its hover and spinning rotors.
 #include <gtest/gtest.h>
 
+#include "platform/math/functions.h"
 #include "platform/physics/rigidbody.h"
 #include "tests/boss/boss_stage.h"
 
@@ -125,6 +126,36 @@ TEST(HelicopterBoss, LosesAHitPointPerDestroyedDroneEventAndFallsAtNone) {
   boss.onDestroyDrone();
   EXPECT_TRUE(boss.dead);
   EXPECT_FALSE(boss.rg->isKinematic());
+}
+
+TEST(HelicopterBoss, HoversAndItsRotorsAndTheDronesPropsSpin) {
+  BossStage s(0);
+  HelicopterBoss& boss = s.boss();
+  auto made = Resources::Load<Template>("Boss/Drone");
+  Drone& drone = *Instantiate(**made, Vec3(0.0f, 3.0f, 30.0f), QuatIdentity())->GetComponent<Drone>();
+  s.world.game.world.Frame();
+  ASSERT_EQ(boss.vanes.size(), 2u);
+  ASSERT_EQ(drone.vanes.size(), 2u);
+  struct Spin {
+    Transform* rotor;
+    float secondsPerTurn;
+    Vec3 before;
+  };
+  std::vector<Spin> spins;
+  for (const auto& v : boss.vanes) spins.push_back({&v->transform(), 0.5f, v->transform().right()});
+  for (const auto& v : drone.vanes) spins.push_back({&v->transform(), 0.2f, v->transform().right()});
+  const float hoverFrom = boss.graphic->transform().localPosition().y;
+  // A quarter turn of the drone's props, then of the boss's rotors.
+  s.world.game.world.Simulate(0.05f);
+  for (std::size_t i = 2; i < spins.size(); ++i)
+    EXPECT_NEAR(Angle(spins[i].before, spins[i].rotor->right()), 90.0f, 12.0f) << i;
+  s.world.game.world.Simulate(0.075f);
+  for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(Angle(spins[i].before, spins[i].rotor->right()), 90.0f, 12.0f) << i;
+  // The body bobs a metre over two seconds, and back.
+  s.world.game.world.Simulate(0.875f);
+  EXPECT_NEAR(boss.graphic->transform().localPosition().y - hoverFrom, 0.5f, 0.05f);
+  s.world.game.world.Simulate(2.0f);
+  EXPECT_NEAR(boss.graphic->transform().localPosition().y - hoverFrom, 0.5f, 0.05f);
 }
 
 }  // namespace
