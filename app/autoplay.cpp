@@ -38,6 +38,9 @@ constexpr int kBodyLayer = 18;
 constexpr float kTapCastRadius = 0.2f;
 // How close the line of fire may pass to a hostage's outline, metres.
 constexpr float kHostageClearance = 0.45f;
+// Drones dodge and drift: the line of fire is kept clear of hostages this
+// many times its length past a drone as well.
+constexpr float kDroneMissReach = 3.0f;
 // Pixels kept clear at the screen's edges.
 constexpr float kEdge = 8.0f;
 // Throws without a kill before the aim moves to the other part (a knife that
@@ -162,7 +165,7 @@ void Autoplay::Play(User& user, double now) {
     return;
   }
   if (Level* level = Level::instance) {
-    const int alive = static_cast<int>(level->allEnemies.size());
+    const int alive = static_cast<int>(level->allEnemies.size() + level->allDrones.size());
     if (alive != aliveAtLastLook_) throwsSinceKill_ = 0;
     aliveAtLastLook_ = alive;
   }
@@ -225,6 +228,31 @@ std::optional<Vec2> Autoplay::PickTarget(User& user) {
 
   std::optional<Vec2> best;
   float bestDistance = std::numeric_limits<float>::infinity();
+  // Aims at `aim` on `owner` when it shows on screen, the tap's cast would
+  // meet `owner` first and the line of fire keeps clear of every hostage,
+  // `beyond` times its length past the aim too (a knife that misses a
+  // moving target flies on).
+  auto consider = [&](const platform::SceneObject& owner, Vec3 aim, float beyond) {
+    const auto screen = ScreenPointOf(*camera, aim);
+    if (!screen || screen->x < kEdge || screen->y < kEdge || screen->x > width - kEdge || screen->y > height - kEdge)
+      return false;
+    const platform::Ray ray = camera->ScreenPointToRay({screen->x, screen->y, 0.0f});
+    platform::RaycastHit hit;
+    if (!platform::Physics::SphereCast(ray.origin, kTapCastRadius, ray.direction, &hit, platform::Physics::kUnlimited,
+                                       mask) ||
+        !hit.collider || !hit.collider->sceneObject().transform().IsChildOf(owner.transform()))
+      return false;
+    if (std::any_of(hostages.begin(), hostages.end(),
+                    [&](const platform::Bounds& box) {
+                      return SegmentNearBox(eye, aim + (aim - eye) * beyond, box, kHostageClearance);
+                    }))
+      return false;
+    if (screen->z < bestDistance) {
+      bestDistance = screen->z;
+      best = Vec2(screen->x, screen->y);
+    }
+    return true;
+  };
   for (const platform::Ref<Enemy>& ref : level->allEnemies) {
     Enemy* enemy = ref.Get();
     if (!enemy || enemy->dead || !enemy->sceneObject().activeInHierarchy()) continue;
@@ -237,29 +265,15 @@ std::optional<Vec2> Autoplay::PickTarget(User& user) {
         // After many throws without a kill, a spot off the part's middle.
         Vec3 aim = VisibleCentre(*part);
         if (throwsSinceKill_ >= 2 * kThrowsBeforeSwitch) aim += random_.InsideUnitSphere() * 0.12f;
-        const auto screen = ScreenPointOf(*camera, aim);
-        if (!screen || screen->x < kEdge || screen->y < kEdge || screen->x > width - kEdge ||
-            screen->y > height - kEdge)
-          continue;
-        // What the tap's cast would meet first must be this enemy.
-        const platform::Ray ray = camera->ScreenPointToRay({screen->x, screen->y, 0.0f});
-        platform::RaycastHit hit;
-        if (!platform::Physics::SphereCast(ray.origin, kTapCastRadius, ray.direction, &hit,
-                                           platform::Physics::kUnlimited, mask) ||
-            !hit.collider || !hit.collider->sceneObject().transform().IsChildOf(enemy->transform()))
-          continue;
-        if (std::any_of(hostages.begin(), hostages.end(),
-                        [&](const platform::Bounds& box) { return SegmentNearBox(eye, aim, box, kHostageClearance); }))
-          continue;
-        if (screen->z < bestDistance) {
-          bestDistance = screen->z;
-          best = Vec2(screen->x, screen->y);
-        }
-        found = true;
-        break;
+        if ((found = consider(enemy->sceneObject(), aim, 0.0f))) break;
       }
       if (found) break;
     }
+  }
+  // The boss's drones in flight, at the middle of what they show.
+  for (const platform::Ref<platform::SceneObject>& ref : level->allDrones) {
+    platform::SceneObject* drone = ref.Get();
+    if (drone && drone->activeInHierarchy()) consider(*drone, VisibleCentre(*drone), kDroneMissReach);
   }
   return best;
 }

@@ -1,5 +1,7 @@
 #include "core/game_components.h"
 
+#include "boss/drone.h"
+#include "boss/helicopter_boss.h"
 #include "boss/helycopter.h"
 #include "characters/ai.h"
 #include "characters/animation_item.h"
@@ -77,6 +79,8 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<Arrows>("Arrows");
   ComponentRegistry::Register<Floor>("Floor");
   ComponentRegistry::Register<Helycopter>("Helycopter");
+  ComponentRegistry::Register<HelicopterBoss>("HelicopterBoss");
+  ComponentRegistry::Register<Drone>("Drone");
   ComponentRegistry::Register<Waypoint>("Waypoint");
   ComponentRegistry::Register<WaypointsManager>("WaypointsManager");
   ComponentRegistry::Register<Level>("Level");
@@ -149,6 +153,11 @@ void RegisterGameComponents() {
     for (const Hostage* h : platform::SceneManager::FindAll<Hostage>())
       if (!h->isDead && !h->IsBeingDestroyed()) ++hostagesAlive;
     out["hostagesAlive"] = hostagesAlive;
+    int drones = 0;
+    for (const Drone* d : platform::SceneManager::FindAll<Drone>())
+      if (!d->isDead && !d->IsBeingDestroyed()) ++drones;
+    out["drones"] = drones;
+    out["boss"] = HelicopterBoss::instance != nullptr;
     out["hostagesSaved"] = Level::instance ? static_cast<int>(Level::instance->hostages.size()) : 0;
     out["panel"] = user->UIManager ? user->UIManager->OpenPanel() : "none";
   });

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "boss/helicopter_boss.h"
 #include "boss/helycopter.h"
 #include "characters/enemy.h"
 #include "core/user.h"
@@ -268,8 +269,11 @@ void Fighter::SearchTarget() {
   if (const Level* level = Level::instance) {
     for (const Ref<Enemy>& enemy : level->allEnemies)
       if (enemy) add(TargetOf(*enemy));
-    if (level->isBossStage)
+    if (level->isBossStage) {
       for (const Ref<SceneObject>& drone : level->allDrones) add(drone.Get());
+      if (const HelicopterBoss* boss = HelicopterBoss::instance; boss && boss->started && !boss->dead)
+        add(&boss->sceneObject());
+    }
   }
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
