@@ -359,6 +359,7 @@ namespace {
 const Vec3 kIconTip = glm::normalize(Vec3(0.74f, 0.62f, 0.26f));
 const Vec3 kIconFlat = glm::normalize(Vec3(-0.30f, 0.34f, -1.0f));
 constexpr float kIconMargin = 0.07f;  ///< of the picture, on each side
+constexpr int kIconSupersample = 4;   ///< drawn this many times larger, then averaged down: smooth edges
 // The locked look: the same shape in a dark slate, a little see-through.
 constexpr std::array<std::uint8_t, 3> kSilhouetteColour{38, 44, 58};
 constexpr float kSilhouetteAlpha = 0.85f;
@@ -384,8 +385,8 @@ bool ParseIcon(const std::vector<std::string>& args, IconOptions& o, std::string
       float size = 0.0f;
       if (a == "--out") {
         o.out = v;
-      } else if (!ReadFloat(v, 16.0f, 2048.0f, size) || size != std::floor(size)) {
-        error = "--size takes whole pixels from 16 to 2048, not \"" + v + "\"";
+      } else if (!ReadFloat(v, 16.0f, 1024.0f, size) || size != std::floor(size)) {
+        error = "--size takes whole pixels from 16 to 1024, not \"" + v + "\"";
         return false;
       } else {
         o.size = static_cast<int>(size);
@@ -435,7 +436,7 @@ int RunIcon(const std::vector<std::string>& args) {
   }
   auto loaded = LoadSubject(options.templatePath, "draw an icon of");
   if (!loaded) return 2;
-  auto studio = OpenStudio({options.size, options.size});
+  auto studio = OpenStudio(IVec2(options.size * kIconSupersample));
   if (!studio) return 1;
   // On nothing: a transparent clear, no sky and no fog to tint the edges.
   studio->camera->clearFlags = Camera::ClearFlags::SolidColor;
@@ -448,7 +449,7 @@ int RunIcon(const std::vector<std::string>& args) {
   }
   FrameTightly(*studio->camera, *subject);
   RunFramesUntil(*studio->clock, 0.0f, nullptr);
-  ImageData picture = Renderer::CaptureFrame(CaptureAlpha::Straight);
+  ImageData picture = Downsample(Renderer::CaptureFrame(CaptureAlpha::Straight), kIconSupersample);
   if (options.silhouette) picture = Silhouette(picture, kSilhouetteColour, kSilhouetteAlpha);
   return WritePicture(picture, options.out) ? 0 : 1;
 }

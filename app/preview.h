@@ -27,7 +27,7 @@ namespace knifeline {
 int RunPreview(const std::vector<std::string>& args);
 
 /// Runs `icon TEMPLATE --out FILE [--size N] [--silhouette]` (the words
-/// after "icon"): N pixels square (default 256, 16 to 2048). Returns the
+/// after "icon"): N pixels square (default 256, 16 to 1024). Returns the
 /// exit code: 2 for a bad command line or a template that does not load.
 int RunIcon(const std::vector<std::string>& args);
 

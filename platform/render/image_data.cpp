@@ -37,6 +37,32 @@ ImageData Silhouette(const ImageData& image, std::array<std::uint8_t, 3> rgb, fl
   return out;
 }
 
+ImageData Downsample(const ImageData& image, int factor) {
+  if (factor < 2) return image;
+  ImageData out;
+  out.width = image.width / factor;
+  out.height = image.height / factor;
+  out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+  const std::size_t block = static_cast<std::size_t>(factor) * factor;
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) {
+      std::uint64_t sum[3] = {0, 0, 0}, alpha = 0;
+      for (int dy = 0; dy < factor; ++dy) {
+        const std::uint8_t* p = &image.pixels[((static_cast<std::size_t>(y) * factor + dy) * image.width +
+                                               static_cast<std::size_t>(x) * factor) * 4];
+        for (int dx = 0; dx < factor; ++dx, p += 4) {
+          for (int k = 0; k < 3; ++k) sum[k] += static_cast<std::uint64_t>(p[k]) * p[3];
+          alpha += p[3];
+        }
+      }
+      std::uint8_t* q = &out.pixels[(static_cast<std::size_t>(y) * out.width + x) * 4];
+      for (int k = 0; k < 3; ++k) q[k] = alpha ? static_cast<std::uint8_t>((sum[k] + alpha / 2) / alpha) : 0;
+      q[3] = static_cast<std::uint8_t>((alpha + block / 2) / block);
+    }
+  }
+  return out;
+}
+
 bool WritePng(const ImageData& image, const std::string& path) {
   if (image.empty() || image.pixels.size() < static_cast<std::size_t>(image.width) * image.height * 4) {
     log::Error("WritePng {}: the image is empty", path);

@@ -39,5 +39,21 @@ TEST(ImageData, ASilhouetteKeepsTheShapeInOneColour) {
   EXPECT_EQ(dark.At(2, 0)[3], 0) << "what was empty stays empty";
 }
 
+TEST(ImageData, DownsamplingAveragesBlocksWithoutDarkeningEdges) {
+  // 4 x 2 in two 2 x 2 blocks: one opaque red pixel among transparent ones,
+  // and a half-and-half mix of opaque red and opaque blue.
+  ImageData image;
+  image.width = 4;
+  image.height = 2;
+  const Pixel none{0, 0, 0, 0}, red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+  for (const Pixel& p : {red, none, red, blue, none, none, blue, red}) image.pixels.insert(image.pixels.end(), p.begin(), p.end());
+  const ImageData small = Downsample(image, 2);
+  ASSERT_EQ(small.width, 2);
+  ASSERT_EQ(small.height, 1);
+  EXPECT_EQ(small.At(0, 0), (Pixel{255, 0, 0, 64})) << "a quarter covered, still fully red";
+  EXPECT_EQ(small.At(1, 0), (Pixel{128, 0, 128, 255}));
+  EXPECT_EQ(Downsample(image, 1).pixels, image.pixels);
+}
+
 }  // namespace
 }  // namespace platform
