@@ -213,6 +213,11 @@ int main(int argc, char** argv) {
     Shutdown();
     return code;
   }
+  if (!args.empty() && args[0] == "icon") {
+    const int code = knifeline::RunIcon({args.begin() + 1, args.end()});
+    Shutdown();
+    return code;
+  }
   if (!args.empty() && args[0] == "validate") {
     const int code = knifeline::RunValidate({args.begin() + 1, args.end()});
     Shutdown();
