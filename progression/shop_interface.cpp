@@ -34,33 +34,35 @@ constexpr std::uint32_t kOrange = 0xF97316;
 
 // Where things sit, in reference pixels from the top of the screen.
 constexpr float kTopBar = 160;
-constexpr float kWindowBottom = 700;
-constexpr float kTabsY = 770;
-constexpr float kPagesY = 1180;
+constexpr float kWindowBottom = 680;
+constexpr float kTabsY = 745;
+constexpr float kPagesY = 1140;
 constexpr Vec2 kPageSize{1080, 680};
 constexpr Vec2 kTileSize{400, 290};
 constexpr int kSlotsPerPage = 4;
-constexpr float kDotsY = 1548;
-constexpr float kButtonsY = 1650;
+constexpr float kDotsY = 1505;
+constexpr float kButtonsY = 1600;
 constexpr Vec3 kStandPosition{0.0f, 1000.0f, 0.0f};
 
-// A pulsing button: a dark lip, a coloured face that carries the button and
-// its attention animation, a shine and a flash clipped to the face.
+// A pulsing button: the holder carries the button and its attention
+// animation (so lip, face and labels pulse and show as one); under it a dark
+// lip, a coloured face ("Face") with a shine and a flash clipped to it.
 UIPerfectButton& PulseButton(UiBuilder& ui, Component& parent, const std::string& name, Vec2 size, Vec2 offset,
                              std::uint32_t colour) {
-  ui.Panel(parent, name + "Lip", size.y * 0.36f, size, {0.5f, 0.5f}, offset + Vec2(0, -12),
-           UiBuilder::Hex(0x000000, 0.35f));
-  Image& face = ui.Panel(parent, name, size.y * 0.36f, size, {0.5f, 0.5f}, offset, UiBuilder::Hex(colour));
+  RectTransform& holder = ui.Element(parent, name, size, {0.5f, 0.5f}, offset);
+  ui.Panel(holder, "Lip", size.y * 0.36f, size, {0.5f, 0.5f}, {0, -12},
+           UiBuilder::Hex(colour) * Color(0.66f, 0.66f, 0.66f, 1.0f));
+  Image& face = ui.Panel(holder, "Face", size.y * 0.36f, size, {0.5f, 0.5f}, {0, 0}, UiBuilder::Hex(colour));
   face.SetRaycastTarget(true);
   face.sceneObject().AddComponent<RectMask>();
   ui.Panel(face, "Gloss", size.y * 0.3f, {size.x - 24, size.y * 0.4f}, {0.5f, 1}, {0, -size.y * 0.24f},
            UiBuilder::Hex(0xFFFFFF, 0.16f));
   Image& flash = ui.Panel(face, "Flash", size.y * 0.36f, size, {0.5f, 0.5f}, {0, 0}, UiBuilder::Hex(0xFFFFFF, 0.0f));
-  Image& flare = ui.Panel(face, "Flare", 10, {60, size.y * 1.6f}, {0, 0.5f}, {-50, 0}, UiBuilder::Hex(0xFFFFFF, 0.4f));
+  Image& flare = ui.Panel(face, "Flare", 10, {40, size.y * 1.15f}, {0, 0.5f}, {-50, 0}, UiBuilder::Hex(0xFFFFFF, 0.4f));
   flare.transform().SetLocalEulerAngles({0, 0, -22});
-  auto& button = face.sceneObject().AddComponent<Button>();
+  auto& button = holder.sceneObject().AddComponent<Button>();
   button.SetTransition(Selectable::Transition::None);
-  auto& pulse = face.sceneObject().AddComponent<UIPerfectButton>();
+  auto& pulse = holder.sceneObject().AddComponent<UIPerfectButton>();
   pulse.button = button;
   pulse.flash = flash;
   pulse.flare = flare;
@@ -84,14 +86,15 @@ UIShopSlot& MakeSlot(UiBuilder& ui, RectTransform& page, Vec2 offset) {
                                Text::Effect::Shadow);
   slot.lockedImage = ui.Icon(tile, UiIcon::Lock, {76, 76}, {1, 1}, {-46, -46});
 
-  Image& film = ui.Panel(tile, "VideoFlag", 28, {190, 62}, {0.5f, 0}, {0, 42}, UiBuilder::Hex(kViolet));
+  // Badges sit in the top-left corner, the lock in the top-right one.
+  Image& film = ui.Panel(tile, "VideoFlag", 28, {170, 60}, {0, 1}, {101, -42}, UiBuilder::Hex(kViolet));
   slot.videoFlagGroup = film.sceneObject().AddComponent<CanvasGroup>();
-  ui.Icon(film, UiIcon::Play, {40, 40}, {0, 0.5f}, {36, 0});
-  slot.videosText = ui.Label(film, "Count", "0/1", 40, {120, 62}, {0.5f, 0.5f}, {22, 2}, UiBuilder::Hex(0xFFFFFF),
+  ui.Icon(film, UiIcon::Play, {38, 38}, {0, 0.5f}, {32, 0});
+  slot.videosText = ui.Label(film, "Count", "0/1", 40, {110, 60}, {0.5f, 0.5f}, {20, 2}, UiBuilder::Hex(0xFFFFFF),
                              Text::Effect::None);
-  Image& level = ui.Panel(tile, "LevelFlag", 28, {190, 62}, {0.5f, 0}, {0, 42}, UiBuilder::Hex(kOrange));
+  Image& level = ui.Panel(tile, "LevelFlag", 28, {170, 60}, {0, 1}, {101, -42}, UiBuilder::Hex(kOrange));
   slot.levelRequiredGroup = level.sceneObject().AddComponent<CanvasGroup>();
-  slot.levelRequiredText = ui.Label(level, "Level", "LVL 1", 40, {190, 62}, {0.5f, 0.5f}, {0, 2},
+  slot.levelRequiredText = ui.Label(level, "Level", "LVL 1", 40, {170, 60}, {0.5f, 0.5f}, {0, 2},
                                     UiBuilder::Hex(0xFFFFFF), Text::Effect::None);
 
   Image& highlight = ui.Picture(tile, "Highlight", UiSprites::RoundedFrame(40, 10), kTileSize, {0.5f, 0.5f}, {0, 0},
@@ -252,8 +255,15 @@ UIShop& BuildShopScreen(UiBuilder& ui, Scene& scene, RectTransform& root, RectTr
   auto& dotRow = dots.sceneObject().AddComponent<HorizontalLayoutGroup>();
   dotRow.spacing = 22;
   dotRow.childAlignment = TextAnchor::MiddleCenter;
-  for (int i = 0; i < 5; ++i)
-    shop.toggles.emplace_back(&ui.Picture(dots, "Dot", UiSprites::Circle(), {30, 30}, {0.5f, 0.5f}, {0, 0}));
+  // A dot also takes a tap to its page.
+  for (int i = 0; i < 5; ++i) {
+    Image& dot = ui.Picture(dots, "Dot_" + std::to_string(i), UiSprites::Circle(), {30, 30}, {0.5f, 0.5f}, {0, 0});
+    dot.SetRaycastTarget(true);
+    dot.sceneObject().AddComponent<Button>().onClick.Add(shop, [&shop, i] {
+      if (!shop.isRunning) shop.SwipePage(i);
+    });
+    shop.toggles.emplace_back(&dot);
+  }
 
   // The button row.
   RectTransform& buttons = ui.Element(screen, "ButtonRow", {1000, 170}, {0.5f, 1}, {0, -kButtonsY});
@@ -284,7 +294,7 @@ UIShop& BuildShopScreen(UiBuilder& ui, Scene& scene, RectTransform& root, RectTr
   skinVideo.button->onClick.Add(shop, [&shop] { shop.GetSkinForADVideo(); });
   shop.videoSkinButton = skinVideo;
 
-  shop.lockedText = ui.Label(screen, "LockedNote", "Watch videos and win stages to unlock these", 44, {960, 120},
+  shop.lockedText = ui.Label(screen, "LockedNote", "Win stages and watch videos to unlock these", 40, {980, 120},
                              {0.5f, 1}, {0, -kButtonsY}, UiBuilder::Hex(0xE2E8F0, 0.0f), Text::Effect::Shadow);
 
   RectTransform& custom = ui.Element(screen, "CustomButtonHolder", {720, 170}, {0.5f, 1}, {0, -kButtonsY});

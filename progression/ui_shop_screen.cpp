@@ -105,6 +105,7 @@ void UIShop::CreateCategoryTabs() {
     UIShopTab* tab = shopTabPrefab(*this);
     if (!tab) continue;
     const int index = static_cast<int>(i);
+    tab->sceneObject().SetName("Tab_" + categories[i].categoryName);
     tab->LoadTab(categories[i].categoryName, [self = Ref<UIShop>(this), index] {
       if (self) self->ChangeCategory(index);
     });
@@ -172,7 +173,11 @@ void UIShop::SwipePage(int page) {
 
 void UIShop::SetButtonLook(UIPerfectButton* button, bool available) {
   if (!button) return;
-  if (Image* face = button->GetComponent<Image>()) face->SetColor(available ? kBuyReady : kBuyShort);
+  const Color colour = available ? kBuyReady : kBuyShort;
+  if (Transform* face = button->transform().Find("Face"))
+    if (auto* image = face->GetComponent<Image>()) image->SetColor(colour);
+  if (Transform* lip = button->transform().Find("Lip"))
+    if (auto* image = lip->GetComponent<Image>()) image->SetColor(colour * Color(0.66f, 0.66f, 0.66f, 1.0f));
   if (priceText && button == buyButton.Get()) priceText->SetColor(available ? kPriceReady : kPriceShort);
 }
 

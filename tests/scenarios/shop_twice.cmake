@@ -28,8 +28,10 @@ endforeach()
 
 execute_process(COMMAND ${EXE} prefs --data-dir ${DATA} RESULT_VARIABLE rc OUTPUT_VARIABLE out)
 message("prefs:\n${out}")
-foreach(expected "\"SelectedShopSkin_Knives\": *\"cleaver\"" "\"ShopData_Knives\": *\"default,cleaver,\""
-                 "\"ShopDataPrices\": *\"2,0,0,0,0,0,\"")
+# Each value is listed as "KEY": {"type": ..., "value": VALUE}.
+foreach(expected "\"SelectedShopSkin_Knives\": {[^}]*\"value\": \"cleaver\""
+                 "\"ShopData_Knives\": {[^}]*\"value\": \"default,cleaver,\""
+                 "\"ShopDataPrices\": {[^}]*\"value\": \"2,0,0,0,0,0,\"")
   if(NOT rc EQUAL 0 OR NOT out MATCHES "${expected}")
     message(FATAL_ERROR "prefs lacks ${expected}")
   endif()
