@@ -406,6 +406,32 @@ int UIShop::GetAvailablePages() const {
   return count;
 }
 
+UIShop::LevelSkinSpan UIShop::GetLevelSkinSpan(int currentStage) const {
+  std::vector<UIShopSlot*> level;
+  for (UIShopSlot* slot : GetAllSlots(false))
+    if (slot->item.onlyForPassedLevel || slot->item.switchedFromLevelToVideo) level.push_back(slot);
+  std::stable_sort(level.begin(), level.end(), [](UIShopSlot* a, UIShopSlot* b) {
+    return a->item.requiredLevelToPass < b->item.requiredLevelToPass;
+  });
+  LevelSkinSpan span;
+  auto had = [](const UIShopSlot* s) { return s->item.unlocked || s->item.switchedFromLevelToVideo; };
+  auto pending = std::find_if(level.begin(), level.end(), [&](UIShopSlot* s) { return !had(s); });
+  if (pending == level.end()) return span;
+  span.pending = *pending;
+  span.to = span.pending->item.requiredLevelToPass;
+  for (UIShopSlot* slot : level)
+    if (had(slot) && slot->item.requiredLevelToPass <= span.to)
+      span.from = std::max(span.from, slot->item.requiredLevelToPass);
+  if (span.to <= span.from) {
+    span.start = span.step = 1.0f;
+    return span;
+  }
+  const float range = static_cast<float>(span.to - span.from);
+  span.start = std::clamp(static_cast<float>(currentStage - 1 - span.from) / range, 0.0f, 1.0f);
+  span.step = 1.0f / range;
+  return span;
+}
+
 UIShopSlot* UIShop::SelectedSlot() const {
   if (shareCategoriesSelectedItem) return sharedSelectedItem.Get();
   if (currentCategory < 0 || currentCategory >= static_cast<int>(categories.size())) return nullptr;

@@ -148,6 +148,22 @@ class UIShop : public UIScreen {
   ShopPage* GetActualPage();
   int GetAvailablePages() const;
 
+  /// What the win panel's skin bar fills towards: the first level skin not
+  /// yet had (`pending`, none when every one is had), the requirement of the
+  /// highest level skin had that is not above the pending one's (`from`, 0
+  /// for none) and the pending one's (`to`); the bar starts at the stages won
+  /// before this win between the two and moves by `step` a win. A pending
+  /// requirement at or below `from` (skins had out of order, from chests or
+  /// gifts) is a full bar: start and step 1.
+  struct LevelSkinSpan {
+    UIShopSlot* pending = nullptr;
+    int from = 0;
+    int to = 0;
+    float start = 0.0f;
+    float step = 0.0f;
+  };
+  LevelSkinSpan GetLevelSkinSpan(int currentStage) const;
+
   /// The selected skin (the shared one, or the current category's).
   UIShopSlot* SelectedSlot() const;
   /// Skins owned over all categories.

@@ -319,6 +319,44 @@ TEST(UIShop, DamagedStoredStringsLoadToASoundStateKeepingOwnedSkins) {
   EXPECT_EQ(Prefs::GetString("ShopData_Knives"), "default,dragon,");
 }
 
+TEST(UIShop, TheSkinBarSpanRunsFromTheLastLevelSkinHadToTheNextAndIsFullWhenTheyMeet) {
+  struct Case {
+    const char* name;
+    Stored stored;
+    int stage;         // stages won, this win included
+    std::string pending;
+    int from, to;
+    float start, step;
+  };
+  const Case cases[] = {
+      {"first", {}, 1, "candy", 0, 3, 0.0f, 1.0f / 3.0f},
+      {"on the way", {}, 2, "candy", 0, 3, 1.0f / 3.0f, 1.0f / 3.0f},
+      {"after candy", {{"ShopData_Special", "candy,"}}, 4, "carrot", 3, 6, 0.0f, 1.0f / 3.0f},
+      // Pizza (10) came from a chest before carrot (6): the span is 0..6, not 10..6.
+      {"out of order", {{"ShopData_Special", "pizza,"}}, 2, "candy", 0, 3, 1.0f / 3.0f, 1.0f / 3.0f},
+      {"out of order past", {{"ShopData_Special", "candy,pizza,"}}, 5, "carrot", 3, 6, 1.0f / 3.0f, 1.0f / 3.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShopWorld w(c.stored);
+    const UIShop::LevelSkinSpan span = w.shop().GetLevelSkinSpan(c.stage);
+    ASSERT_TRUE(span.pending);
+    EXPECT_EQ(span.pending->item.name, c.pending);
+    EXPECT_EQ(span.from, c.from);
+    EXPECT_EQ(span.to, c.to);
+    EXPECT_FLOAT_EQ(span.start, c.start);
+    EXPECT_FLOAT_EQ(span.step, c.step);
+  }
+  // Equal requirements (a designer's slip) make a full bar, not a division by zero.
+  ShopWorld w;
+  w.slot("carrot").item.requiredLevelToPass = 3;
+  w.slot("candy").item.unlocked = true;
+  const UIShop::LevelSkinSpan span = w.shop().GetLevelSkinSpan(2);
+  EXPECT_EQ(span.pending, &w.slot("carrot"));
+  EXPECT_FLOAT_EQ(span.start, 1.0f);
+  EXPECT_FLOAT_EQ(span.step, 1.0f);
+}
+
 TEST(UIEffects, TheHighlightRunEndsOnTheLastTileAndAnEmptyRunEndsAtOnce) {
   ShopWorld w;
   int done = 0;
