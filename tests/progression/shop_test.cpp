@@ -117,6 +117,10 @@ TEST(UIShop, EachPurchaseCostsThePagesNextPriceAndShortCoinsBuyNothing) {
     EXPECT_EQ(w.shop().categories[0].pages[0].currentPriceID, c.nextStep);
     EXPECT_FALSE(w.shop().isRunning);
   }
+  // Past the end of its list a page keeps its last price; it never sells for nothing.
+  ShopWorld w(Stored{{"ShopDataPrices", "9,4,"}});
+  EXPECT_EQ(w.shop().categories[0].pages[0].GetActualPrice(), 600);
+  EXPECT_EQ(w.shop().categories[0].pages[1].GetActualPrice(), 1600);
 }
 
 TEST(UIShop, TheBuyButtonIsGreyWhenShortAndTheRowHidesOnASoldOutPage) {
