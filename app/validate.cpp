@@ -13,6 +13,7 @@
 #include "boss/helycopter.h"
 #include "core/game_components.h"
 #include "core/settings.h"
+#include "progression/shop_catalogue.h"
 #include "services/service_settings.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/animator_controller.h"
@@ -180,6 +181,7 @@ constexpr DataKind kDataKinds[] = {
     {".mat", LoadAs<Material>},
     {".mesh", LoadAs<Mesh>},
     {".asset", LoadAs<HyperCasual::Core::Settings>, CheckTuning},
+    {".shop", LoadAs<ShopCatalogue>},
     {".config", LoadAs<ServiceSettings>},
     {".controller", LoadAs<AnimatorController>},
     {".anim", LoadAs<AnimationClip>}};

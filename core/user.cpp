@@ -24,6 +24,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/ui_tweens.h"
 #include "progression/ui_leagues_progress.h"
+#include "progression/ui_shop.h"
 #include "services/ad_manager.h"
 #include "stages/level.h"
 #include "stages/stage_manager.h"
@@ -90,8 +91,9 @@ void User::InitGame() {
   // The rating prompt and the booster timers start here once they are part
   // of the scene.
   LoadData();
-  // The shop, the active booster and the countdown timers load here once
-  // they are part of the scene.
+  if (UIManager && UIManager->shop) UIManager->shop->PreloadAllCategories();
+  // The active booster and the countdown timers load here once they are
+  // part of the scene.
   if (UIManager) {
     UIManager->UpdateMoneyText(false, false, -1, 1.0f);
     UIManager->UpdateMoneyText(false, true, -1, 1.0f);
