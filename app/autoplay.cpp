@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "app/on_screen.h"
@@ -34,10 +35,15 @@ using platform::Vec3;
 // Layers of an enemy's head and torso, the parts worth aiming at.
 constexpr int kHeadLayer = 19;
 constexpr int kBodyLayer = 18;
+// Arms and legs: aimed at only when nothing else can be hit safely.
+constexpr int kLimbLayer = 20;
 // The radius of the cast a tap makes into the stage.
 constexpr float kTapCastRadius = 0.2f;
 // How close the line of fire may pass to a hostage's outline, metres.
 constexpr float kHostageClearance = 0.45f;
+// When no enemy can be aimed at with that margin (one standing just behind a
+// hostage), any part whose tap cast meets the enemy first, with this margin.
+constexpr float kTightHostageClearance = 0.12f;
 // Drones dodge and drift: the line of fire is kept clear of hostages this
 // many times its length past a drone as well.
 constexpr float kDroneMissReach = 3.0f;
@@ -169,7 +175,8 @@ void Autoplay::Play(User& user, double now) {
     if (alive != aliveAtLastLook_) throwsSinceKill_ = 0;
     aliveAtLastLook_ = alive;
   }
-  const std::optional<Vec2> target = PickTarget(user);
+  std::optional<Vec2> target = PickTarget(user, kHostageClearance);
+  if (!target) target = PickTarget(user, kTightHostageClearance);
   if (!target) {
     sawTarget_ = false;
     return;
@@ -214,7 +221,7 @@ bool Autoplay::TapButton(const char* name) {
   return true;
 }
 
-std::optional<Vec2> Autoplay::PickTarget(User& user) {
+std::optional<Vec2> Autoplay::PickTarget(User& user, float clearance) {
   Level* level = Level::instance;
   platform::Camera* camera = GameCamera(user);
   if (!level || !camera) return std::nullopt;
@@ -244,7 +251,7 @@ std::optional<Vec2> Autoplay::PickTarget(User& user) {
       return false;
     if (std::any_of(hostages.begin(), hostages.end(),
                     [&](const platform::Bounds& box) {
-                      return SegmentNearBox(eye, aim + (aim - eye) * beyond, box, kHostageClearance);
+                      return SegmentNearBox(eye, aim + (aim - eye) * beyond, box, clearance);
                     }))
       return false;
     if (screen->z < bestDistance) {
@@ -259,7 +266,10 @@ std::optional<Vec2> Autoplay::PickTarget(User& user) {
     // The head first, the torso when the head is out of sight; the other
     // way round after a few throws in a row have brought nobody down.
     const bool headFirst = (throwsSinceKill_ / kThrowsBeforeSwitch) % 2 == 0;
-    for (int layer : headFirst ? std::array{kHeadLayer, kBodyLayer} : std::array{kBodyLayer, kHeadLayer}) {
+    const bool tight = clearance < kHostageClearance;
+    const std::array<int, 3> order = headFirst ? std::array{kHeadLayer, kBodyLayer, kLimbLayer}
+                                               : std::array{kBodyLayer, kHeadLayer, kLimbLayer};
+    for (int layer : std::span(order).first(tight ? 3 : 2)) {
       bool found = false;
       for (platform::SceneObject* part : PartsOnLayer(enemy->sceneObject(), layer)) {
         // After many throws without a kill, a spot off the part's middle.

@@ -88,7 +88,7 @@ TEST(UIShop, AFreshStartOwnsAndHoldsOnlyTheKitchenKnife) {
   EXPECT_EQ(w.shop().categories[0].pages[1].currentPriceID, 0);
   EXPECT_EQ(w.shop().categories[0].pages[0].GetActualPrice(), 150);
   ASSERT_TRUE(w.user().fighter->shellPrefab);
-  EXPECT_EQ(w.user().fighter->shellPrefab.path(), "Knives/Knife_Default");
+  EXPECT_EQ(w.user().fighter->shellPrefab.path(), "Knives/Skins/kitchen");
 }
 
 TEST(UIShop, EachPurchaseCostsThePagesNextPriceAndShortCoinsBuyNothing) {
@@ -226,27 +226,27 @@ TEST(UIShop, SelectingASkinPutsItsKnifeInTheHandAndTheNextThrowUsesIt) {
   w.shop().onItemSelected.Add([&raised](HC::Core::ISkin&, int) { ++raised; });
   w.shop().SelectItem("kunai");
   EXPECT_EQ(raised, 1);
-  EXPECT_EQ(fighter.shellPrefab.path(), "Knives/Knife_Kunai");
+  EXPECT_EQ(fighter.shellPrefab.path(), "Knives/Skins/kunai");
   ASSERT_TRUE(fighter.currentShell);
-  EXPECT_EQ(fighter.currentShell->name(), "Knife_Kunai");
+  EXPECT_EQ(fighter.currentShell->name(), "kunai");
   EXPECT_EQ(Prefs::GetString("SelectedShopSkin_Knives"), "kunai");
   // The same again raises nothing and writes nothing.
   Prefs::SetString("SelectedShopSkin_Knives", "marker");
   w.shop().SelectItem(w.slot("kunai"));
   EXPECT_EQ(raised, 1);
   EXPECT_EQ(Prefs::GetString("SelectedShopSkin_Knives"), "marker");
-  // A locked skin cannot be selected; a skin without its knife yet keeps the knife.
+  // A locked skin cannot be selected; one just won is taken into the hand.
   w.shop().SelectItem("cleaver");
   EXPECT_EQ(w.selected(), "kunai");
   w.shop().BuyInstant("dagger", true, "specific_ads");
   EXPECT_EQ(w.selected(), "dagger");
-  EXPECT_EQ(fighter.shellPrefab.path(), "Knives/Knife_Kunai");
+  EXPECT_EQ(fighter.shellPrefab.path(), "Knives/Skins/dagger");
   // A throw after the selection launches the skin's knife.
   w.shop().SelectItem("kunai");
   fighter.Throw(fighter.transform().position() + Vec3(0, 1.5f, 10), false, nullptr);
   w.game->world.Simulate(1.0f);
   ASSERT_TRUE(fighter.currentShell);
-  EXPECT_EQ(fighter.currentShell->name(), "Knife_Kunai");
+  EXPECT_EQ(fighter.currentShell->name(), "kunai");
 }
 
 TEST(UIShop, TappingTheSelectedSkinAgainClosesTheShop) {
