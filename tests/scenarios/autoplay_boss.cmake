@@ -1,28 +1,9 @@
 # The bot fights the boss stage City_3 headless and wins it within three
 # tries; the state shows the boss throughout, drones in flight while it
 # fights, and none left at the win.
-set(won FALSE)
-foreach(try RANGE 1 3)
-  file(REMOVE_RECURSE ${DATA})
-  math(EXPR seed "${try} + 2")
-  execute_process(COMMAND ${EXE} --headless --autoplay --stages 1 --stage City_3 --seed ${seed} --data-dir ${DATA}
-    --script ${SOURCE}/tests/scenarios/boss_stage.txt
-    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 280)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "try ${try}: exited with ${rc}:\n${err}")
-  endif()
-  if(NOT err MATCHES "autoplay: stage 1 City_3 (win|lose) in [0-9.]+ s")
-    message(FATAL_ERROR "try ${try}: no result line:\n${err}")
-  endif()
-  message("City_3, try ${try}: ${CMAKE_MATCH_1}")
-  if(CMAKE_MATCH_1 STREQUAL "win")
-    set(won TRUE)
-    break()
-  endif()
-endforeach()
-if(NOT won)
-  message(FATAL_ERROR "City_3 was lost three times")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/win_within_three.cmake)
+file(REMOVE_RECURSE ${DATA})
+win_within_three(City_3 3 --script ${SOURCE}/tests/scenarios/boss_stage.txt)
 if(out MATCHES "\"boss\": *false" OR NOT out MATCHES "\"boss\": *true")
   message(FATAL_ERROR "the boss is not in every state:\n${out}")
 endif()
