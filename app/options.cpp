@@ -194,7 +194,8 @@ std::string HelpText() {
       "  --stages N          with --autoplay: stop after N stages (won or lost)\n"
       "  --stage NAME        play the stage NAME (a file in assets/Resources/Stages,\n"
       "                      e.g. Classic_4) at every start instead of the next one;\n"
-      "                      progress is counted and stored as usual\n"
+      "                      progress is counted and stored as usual, and the stage\n"
+      "                      shows in its own location's look and characters\n"
       "  --help              show this text\n"
       "\n"
       "Script commands (one per line, # starts a comment):\n";

@@ -33,9 +33,14 @@ using HyperCasual::Core::Settings;
 namespace {
 
 /// The league the player is in, or -1 when the game scene has no league bar.
+/// A stage chosen by name on the command line plays in its own pack's look,
+/// so that a designer trying City_2 sees the city rather than the league.
 int CurrentLeague() {
   const User* user = User::instance;
-  if (!user || !user->UIManager || !user->UIManager->leaguesProgress) return -1;
+  if (!user) return -1;
+  if (!StageManager::chosenStage.empty() && user->stageManager && user->stageManager->currentPackID >= 0)
+    return user->stageManager->currentPackID;
+  if (!user->UIManager || !user->UIManager->leaguesProgress) return -1;
   return user->UIManager->leaguesProgress->league;
 }
 

@@ -148,6 +148,18 @@ TEST(Level, SwapsSharesOfEachKindInGroupsOnePerTemplate) {
   }
 }
 
+TEST(Level, AStageChosenByNameTakesItsPacksLocationOverTheLeague) {
+  // --stage Moon_1 in league 0 must show the Moon, not the Classic look.
+  StageWorld stage(Tuning(1, 1), 0);
+  ASSERT_TRUE(stage.game.user().stageManager);
+  stage.game.user().stageManager->currentPackID = 3;
+  StageManager::chosenStage = "Stages/Moon_1";
+  Level* level = stage.Load(StageNode(WideRoute(), Enemies("E", 2, "classic", 10), {{"locationType", "Classic"}}));
+  StageManager::chosenStage.clear();
+  ASSERT_TRUE(level);
+  EXPECT_EQ(level->locationType, LocationType::Moon);
+}
+
 TEST(Level, TakesLocationAndLookFromTheLeague) {
   struct Case {
     int league;
