@@ -126,7 +126,9 @@ TEST(Loading, TheConsentPanelHoldsTheGameUntilAgreed) {
       EXPECT_FALSE(w.ads->HasUserConsent());
     } else {
       EXPECT_NEAR(gameAt, c.gameAt, 0.1f);
-      if (c.showAt < 0.0f) EXPECT_TRUE(w.ads->HasUserConsent());
+      if (c.showAt < 0.0f) {
+        EXPECT_TRUE(w.ads->HasUserConsent());
+      }
     }
   }
 }
