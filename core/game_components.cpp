@@ -159,6 +159,7 @@ void RegisterGameComponents() {
     }
     if (WaypointsManager* route = WaypointsManager::instance) out["waypointIndex"] = route->numberWaypoint;
     if (Fighter* fighter = user->fighter.Get()) out["fighterState"] = fighter->StateName();
+    if (Fighter* fighter = user->fighter.Get()) out["weaponMode"] = fighter->WeaponModeName();
     out["knivesInFlight"] = Shell::InFlightCount();
     int alive = 0;
     if (Level* level = Level::instance)

@@ -295,6 +295,10 @@ void Shell::EnableMagicFire() {
   }
 }
 
+void Shell::StopMagicFire() {
+  if (ParticleSystem* fire = magicFire.Get()) fire->Stop();
+}
+
 void Shell::OnDestroy() {
   LandFlight();
   if (deathTween) deathTween.Kill();

@@ -58,6 +58,8 @@ class Shell : public platform::Component, public IShell {
   void LaunchShell(platform::Vec3 positionToWorld) override;
   void CalculatedLaunch(Enemy& targetEnemy);
   void EnableMagicFire();
+  /// Stops the magic fire, if the knife has one.
+  void StopMagicFire();
   void Hit(platform::SceneObject& target) override;
   void Pierce(platform::Transform& target);
   bool DetectedHitWall() const;
