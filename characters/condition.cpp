@@ -29,26 +29,37 @@ void PlaySound(std::string_view key) {
   if (AudioHandler* audio = AudioHandler::instance.Get()) audio->PlayClip(key);
 }
 
-/// A copy of the condition look at `path` wearing the colour and texture of
-/// `worn`, so the enemy stays recognisable under it.
-std::shared_ptr<Material> LookFor(const char* path, const Material* worn) {
+/// A copy of the condition look at `path` wearing the texture of `worn`
+/// (and, with `keepColour`, its colour, so the enemy stays recognisable under it).
+std::shared_ptr<Material> LookFor(const char* path, const Material* worn, bool keepColour) {
   std::shared_ptr<const Material> look = MaterialLibrary::Load(path);
   if (!look) return nullptr;
   std::shared_ptr<Material> copy = look->Clone();
   if (worn) {
     copy->SetMainTexture(worn->mainTexture());
-    if (worn->HasProperty("_Color") && copy->HasProperty("_Color")) copy->SetColor(worn->color());
+    if (keepColour && worn->HasProperty("_Color") && copy->HasProperty("_Color")) copy->SetColor(worn->color());
   }
   return copy;
 }
 
+/// The renderers the condition's look goes on: the whole figure but its face
+/// and the bat it holds (they have their own parts to play).
+std::vector<MeshRenderer*> BodyRenderers(const Enemy& enemy) {
+  std::vector<MeshRenderer*> body;
+  for (MeshRenderer* renderer : enemy.GetComponentsInChildren<MeshRenderer>(true)) {
+    if (renderer == enemy.face.Get()) continue;
+    if (enemy.weapon && renderer->transform().IsChildOf(*enemy.weapon)) continue;
+    body.push_back(renderer);
+  }
+  return body;
+}
+
 /// One copy of the look per body renderer; the copies are what the
 /// condition's tweens drive.
-std::vector<std::shared_ptr<Material>> DressBody(Enemy& enemy, const char* path) {
+std::vector<std::shared_ptr<Material>> DressBody(Enemy& enemy, const char* path, bool keepColour) {
   std::vector<std::shared_ptr<Material>> copies;
-  for (const Ref<MeshRenderer>& renderer : enemy.mesh) {
-    if (!renderer) continue;
-    std::shared_ptr<Material> copy = LookFor(path, renderer->sharedMaterial());
+  for (MeshRenderer* renderer : BodyRenderers(enemy)) {
+    std::shared_ptr<Material> copy = LookFor(path, renderer->sharedMaterial(), keepColour);
     if (!copy) break;
     renderer->SetMaterial(copy);
     copies.push_back(std::move(copy));
@@ -56,9 +67,10 @@ std::vector<std::shared_ptr<Material>> DressBody(Enemy& enemy, const char* path)
   return copies;
 }
 
-/// Tweens `property` of every material in `looks` from 0 to `end`.
+/// Tweens `property` of every material in `looks` from the look's own start
+/// value to `end`.
 Tween DriveLooks(std::vector<std::shared_ptr<Material>> looks, const char* property, float end, float duration) {
-  auto value = std::make_shared<float>(0.0f);
+  auto value = std::make_shared<float>(looks.empty() ? 0.0f : looks.front()->GetFloat(property));
   return Tweens::To([value] { return *value; },
                     [value, looks = std::move(looks), property](float v) {
                       *value = v;
@@ -94,7 +106,7 @@ Routine Condition::FreezeCor(Ref<Enemy> target) {
   typeCondition = TypeCondition::Freeze;
   PlaySound("freeze_froze");
   Enemy* enemy = target.Get();
-  DriveLooks(DressBody(*enemy, "Boosters/Frozen"), "_DissolveAmount", 2.0f, 2.0f).SetEase(Ease::Linear).SetTarget(Id());
+  DriveLooks(DressBody(*enemy, "Boosters/Frozen", true), "_DissolveAmount", 2.0f, 2.0f).SetEase(Ease::Linear).SetTarget(Id());
   enemy->currentSpeed = 0.0f;
   enemy->Cutscene = true;
   float f = 0.0f;
@@ -143,14 +155,11 @@ void Condition::Shocked(Enemy& enemy) {
   if (AI* ai = enemy.aiScript.Get()) ai->isStatic = true;
   if (enemy.face) enemy.face->sceneObject().SetActive(false);
 
-  std::shared_ptr<Material> look;
-  for (const Ref<MeshRenderer>& renderer : enemy.mesh)
-    if (renderer) {
-      look = LookFor("Boosters/Shocked", renderer->sharedMaterial());
-      break;
-    }
+  const std::vector<MeshRenderer*> body = BodyRenderers(enemy);
+  std::shared_ptr<Material> look = LookFor("Boosters/Shocked", body.empty() ? nullptr : body.front()->sharedMaterial(), false);
   Ref<Enemy> target(enemy);
-  flashCor = StartRoutine(*this, Flash(target, look));
+  std::vector<Ref<MeshRenderer>> dressed(body.begin(), body.end());
+  flashCor = StartRoutine(*this, Flash(target, std::move(dressed), look));
   if (RagdollMovement* movement = enemy.ragdollMovement.Get()) movement->SetTPose(0.15f);
 
   Tweens::DelayedCall(0.15f, [target] {
@@ -176,10 +185,10 @@ void Condition::Shocked(Enemy& enemy) {
   }, true).SetTarget(Id());
 }
 
-Routine Condition::Flash(Ref<Enemy> target, std::shared_ptr<Material> look) {
+Routine Condition::Flash(Ref<Enemy> target, std::vector<Ref<MeshRenderer>> body, std::shared_ptr<Material> look) {
   while (target) {
     if (look)
-      for (const Ref<MeshRenderer>& renderer : target->mesh)
+      for (const Ref<MeshRenderer>& renderer : body)
         if (renderer) renderer->SetMaterial(look);
     if (target->skelet) target->skelet->SetActive(true);
     co_await WaitRealtime(0.1f);
@@ -194,10 +203,10 @@ Routine Condition::Flash(Ref<Enemy> target, std::shared_ptr<Material> look) {
 void Condition::Thanos(Enemy& enemy) {
   if (typeCondition == TypeCondition::Thanos) return;
   typeCondition = TypeCondition::Thanos;
-  std::vector<std::shared_ptr<Material>> body = DressBody(enemy, "Boosters/Thanos");
+  std::vector<std::shared_ptr<Material>> body = DressBody(enemy, "Boosters/Thanos", true);
   std::vector<std::shared_ptr<Material>> face;
   if (MeshRenderer* renderer = enemy.face.Get())
-    if (std::shared_ptr<Material> copy = LookFor("Boosters/Thanos", renderer->sharedMaterial())) {
+    if (std::shared_ptr<Material> copy = LookFor("Boosters/Thanos", renderer->sharedMaterial(), true)) {
       renderer->SetMaterial(copy);
       face.push_back(std::move(copy));
     }

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/assets/template.h"
 #include "platform/math/types.h"
@@ -29,6 +30,7 @@
 
 namespace platform {
 class Material;
+class MeshRenderer;
 }
 class Enemy;
 
@@ -72,7 +74,8 @@ class Condition : public platform::Component {
 
  private:
   platform::Routine FreezeCor(platform::Ref<Enemy> enemy);
-  platform::Routine Flash(platform::Ref<Enemy> enemy, std::shared_ptr<platform::Material> look);
+  platform::Routine Flash(platform::Ref<Enemy> enemy, std::vector<platform::Ref<platform::MeshRenderer>> body,
+                          std::shared_ptr<platform::Material> look);
   platform::Routine DynamiteCor();
 };
 
