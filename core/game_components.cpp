@@ -23,7 +23,11 @@
 #include "environment/start_cursor_target.h"
 #include "fighter/fighter.h"
 #include "fighter/follow.h"
+#include "fighter/dynamite_shell.h"
+#include "fighter/freeze_shell.h"
+#include "fighter/lighting_shell.h"
 #include "fighter/shell.h"
+#include "fighter/thanos_shell.h"
 #include "platform/animation/animator.h"
 #include "platform/assets/component_registry.h"
 #include "platform/components/engine_components.h"
@@ -89,6 +93,10 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<Follow>("Follow");
   ComponentRegistry::Register<Fighter>("Fighter");
   ComponentRegistry::Register<Shell>("Shell");
+  ComponentRegistry::Register<DynamiteShell>("DynamiteShell");
+  ComponentRegistry::Register<FreezeShell>("FreezeShell");
+  ComponentRegistry::Register<LightingShell>("LightingShell");
+  ComponentRegistry::Register<ThanosShell>("ThanosShell");
   ComponentRegistry::Register<Player>("Player");
   ComponentRegistry::Register<StartCursorTarget>("StartCursorTarget");
   ComponentRegistry::Register<Arrows>("Arrows");
@@ -159,6 +167,7 @@ void RegisterGameComponents() {
     }
     if (WaypointsManager* route = WaypointsManager::instance) out["waypointIndex"] = route->numberWaypoint;
     if (Fighter* fighter = user->fighter.Get()) out["fighterState"] = fighter->StateName();
+    if (Fighter* fighter = user->fighter.Get()) out["weaponMode"] = fighter->WeaponModeName();
     out["knivesInFlight"] = Shell::InFlightCount();
     int alive = 0;
     if (Level* level = Level::instance)

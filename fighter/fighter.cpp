@@ -22,6 +22,8 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 #include "platform/time/time.h"
+#include "platform/render/camera.h"
+#include "progression/booster.h"
 #include "progression/skin.h"
 #include "progression/ui_shop.h"
 #include "stages/level.h"
@@ -39,11 +41,6 @@ constexpr float kIdleSeconds = 15.0f;
 constexpr float kThrowRecovery = 0.15f;
 /// Real seconds between two shots of a booster weapon.
 constexpr float kShotSpacing = 0.3f;
-
-Follow* UserCamera() {
-  User* user = User::instance;
-  return user && user->UIManager ? user->UIManager->userCamera.Get() : nullptr;
-}
 
 bool StageRunning() { return User::instance && User::instance->gameIsRunning; }
 
@@ -77,6 +74,7 @@ void Fighter::Reflect(FieldVisitor& v) {
   Field(v, "weaponsHolder", weaponsHolder);
   Field(v, "weaponBulletStart", weaponBulletStart);
   Field(v, "shellHolder", shellHolder);
+  Field(v, "defaultAnimationsSet", defaultAnimationsSet);
 }
 
 SceneObject* Fighter::TargetOf(const Enemy& enemy) {
@@ -141,7 +139,7 @@ void Fighter::RunIdle() {
 void Fighter::OnStart() {
   SetCameraSettings();
   SetShellSettings();
-  if (Follow* camera = UserCamera()) camera->ForceUpdate();
+  if (Follow* camera = Follow::UserCamera()) camera->ForceUpdate();
   if (WaypointsManager* route = WaypointsManager::instance) {
     route->OnWaypointFinish.Add(*this, [this](Waypoint& w) { StartRoutine(*this, FinishCoroutine(w)); });
     route->OnWaypointTrigger.Add(*this, [this](Waypoint& w) { StartRoutine(*this, Move(w)); });
@@ -149,7 +147,7 @@ void Fighter::OnStart() {
 }
 
 void Fighter::SetCameraSettings() {
-  Follow* camera = UserCamera();
+  Follow* camera = Follow::UserCamera();
   // The sign may be missing from the stage, or still be the one of a stage
   // that is on its way out.
   StartCursorTarget* sign = StartCursorTarget::instance.Get();
@@ -162,7 +160,7 @@ void Fighter::SetCameraSettings() {
 }
 
 void Fighter::SetCameraLookAt(Vec3 direction) {
-  Follow* camera = UserCamera();
+  Follow* camera = Follow::UserCamera();
   if (!camera || !(glm::length(direction) > 0.0f)) return;
   camera->eulerOffset = LookOffset(direction, kAimPitch);
 }
@@ -246,7 +244,7 @@ void Fighter::DeathSequence() {
   target = nullptr;
   dead = true;
   if (handAnim) handAnim->transform().SetParent(nullptr, true);
-  if (Follow* camera = UserCamera()) {
+  if (Follow* camera = Follow::UserCamera()) {
     camera->Shake(0.3f, 1.0f, 10, 0.0f);
     camera->rotationSmoothDamp = 0.3f;
     Ref<Follow> follow(camera);
@@ -266,7 +264,7 @@ void Fighter::OnFail() {
 
 void Fighter::SearchTarget() {
   const Vec3 self = transform().position();
-  if (Follow* camera = UserCamera()) camera->targetPosition = {camera->targetPosition.x, self.y, self.z};
+  if (Follow* camera = Follow::UserCamera()) camera->targetPosition = {camera->targetPosition.x, self.y, self.z};
   const WaypointsManager* route = WaypointsManager::instance;
   if (route && route->numberWaypoint == static_cast<int>(route->waypoints.size())) return;
 
@@ -345,10 +343,12 @@ Routine Fighter::ThrowBoosterCor(Vec3 point) {
   canThrow = false;
   if (handAnim) handAnim->SetTrigger("throw");
   co_await Wait(delayThrow);
+  // A weapon change during the wind-up destroys the projectile in the hand
+  // (and may leave a mode without one): only a live one is launched.
   if (IShell* shell = ShellOf(currentShellBooster.Get())) shell->LaunchShell(point);
   currentShellBooster = nullptr;
   co_await Wait(kThrowRecovery);
-  SpawnBoosterShell();
+  if (currentWeaponMode == WeaponMode::weapon_throw) SpawnBoosterShell();
   canThrow = true;
 }
 
@@ -404,4 +404,122 @@ void Fighter::SpawnKnife() {
 
 void Fighter::SpawnBoosterShell() {
   currentShellBooster = HoldClone(currentBoosterShell, weaponsHolder.Get());
+}
+
+// --- Weapon modes -------------------------------------------------------------------------------------
+
+namespace {
+
+/// Puts the hands at their place under the view, unrotated.
+void PlaceHands(Animator* hands) {
+  if (!hands) return;
+  hands->transform().SetLocalPosition(Fighter::kHandsPosition);
+  hands->transform().SetLocalRotation(QuatIdentity());
+}
+
+void SetVisible(Transform* part, bool visible) {
+  if (part) part->sceneObject().SetActive(visible);
+}
+
+/// The first transform called `name` in `root` and its descendants, depth first.
+Transform* FindNamed(Transform& root, std::string_view name) {
+  if (root.sceneObject().name() == name) return &root;
+  for (int i = 0; i < root.childCount(); ++i)
+    if (Transform* found = FindNamed(root.GetChild(i), name)) return found;
+  return nullptr;
+}
+
+void DestroyHeld(Ref<SceneObject>& held) {
+  if (held) Destroy(held.Get());
+  held = nullptr;
+}
+
+}  // namespace
+
+std::string_view Fighter::WeaponModeName() const {
+  const EnumInfo info = KnifelineEnumNames(static_cast<const WeaponMode*>(nullptr));
+  for (const EnumEntry& e : info.entries)
+    if (e.value == static_cast<std::int64_t>(currentWeaponMode)) return e.name;
+  return "";
+}
+
+void Fighter::DropBoosterHands() {
+  DestroyHeld(currentShellBooster);
+  DestroyHeld(currentWeapon);
+  if (handAnim.Get() != defaultHands.Get()) {
+    if (handAnim) Destroy(&handAnim->sceneObject());
+    handAnim = defaultHands;
+    if (defaultHands) defaultHands->sceneObject().SetActive(true);
+  }
+}
+
+void Fighter::ChangeWeaponMode(const Booster& booster, bool takeAnimation) {
+  currentWeaponMode = booster.weaponMode;
+  DropBoosterHands();
+  if (currentWeaponMode == WeaponMode::hands_shot) {
+    SetVisible(shellHolder.Get(), false);
+    Camera* view = Camera::main();
+    currentWeapon = booster.weaponPrefab ? Instantiate(booster.weaponPrefab) : nullptr;
+    if (SceneObject* weapon = currentWeapon.Get()) {
+      if (view) weapon->transform().SetParent(&view->transform(), true);
+      weaponBulletStart = FindNamed(weapon->transform(), "shellSpawnPoint");
+      if (Animator* own = weapon->GetComponentInChildren<Animator>(true)) {
+        if (defaultHands) defaultHands->sceneObject().SetActive(false);
+        handAnim = own;
+      }
+    }
+    currentBoosterShell = booster.shellPrefab;
+  }
+  if (Animator* hands = handAnim.Get()) {
+    if (booster.animations) hands->runtimeAnimatorController = booster.animations;
+    hands->SetFloat("Attack speed", booster.animationAttackSpeed);
+    hands->SetFloat("Run speed", booster.animationRunSpeed);
+    PlaceHands(hands);
+    if (takeAnimation) {
+      hands->Play("Take Weapon");
+      RunIdle();
+    }
+  }
+  switch (currentWeaponMode) {
+    case WeaponMode::calculated_throw:
+      SetDefaultWeapon(false, false);
+      if (Shell* knife = currentShell ? currentShell->GetComponent<Shell>() : nullptr) knife->EnableMagicFire();
+      break;
+    case WeaponMode::weapon_throw:
+      SetVisible(shellHolder.Get(), false);
+      currentBoosterShell = booster.shellPrefab;
+      SpawnBoosterShell();
+      break;
+    case WeaponMode::weapon_shot:
+      SetVisible(shellHolder.Get(), false);
+      currentWeapon = HoldClone(booster.weaponPrefab, weaponsHolder.Get());
+      weaponBulletStart = nullptr;
+      if (SceneObject* weapon = currentWeapon.Get(); weapon && weapon->transform().childCount() > 0)
+        weaponBulletStart = weapon->transform().GetChild(0).Find("Bullet start (no rename)");
+      currentBoosterShell = booster.shellPrefab;
+      if (handAnim) {
+        handAnim->transform().SetLocalPosition(booster.weaponPosition);
+        handAnim->transform().SetLocalRotation(QuatFromEuler(booster.weaponEuler));
+      }
+      break;
+    case WeaponMode::default_throw:
+    case WeaponMode::hands_shot:
+      break;
+  }
+}
+
+void Fighter::SetDefaultWeapon(bool takeAnimation, bool changeWeaponMode) {
+  if (changeWeaponMode) currentWeaponMode = WeaponMode::default_throw;
+  // The weapon's own hands go first, so that the default ones that come back
+  // are the ones given the default animations and speeds.
+  DropBoosterHands();
+  if (Animator* hands = handAnim.Get()) {
+    hands->SetFloat("Attack speed", 2.5f);
+    hands->SetFloat("Run speed", 1.0f);
+    PlaceHands(hands);
+    if (defaultAnimationsSet) hands->runtimeAnimatorController = defaultAnimationsSet;
+    if (takeAnimation) hands->SetTrigger("take_weapon");
+  }
+  SetVisible(shellHolder.Get(), true);
+  if (Shell* knife = currentShell ? currentShell->GetComponent<Shell>() : nullptr) knife->StopMagicFire();
 }

@@ -22,10 +22,12 @@
 
 namespace platform {
 class Animator;
+class AnimatorController;
 class Collider;
 class SceneObject;
 class Transform;
 }  // namespace platform
+class Booster;
 class Enemy;
 class Waypoint;
 namespace HC::Core {
@@ -44,6 +46,8 @@ class Fighter : public Player {
   platform::Ref<platform::Transform> weaponsHolder;
   platform::Ref<platform::Transform> weaponBulletStart;
   platform::Ref<platform::Transform> shellHolder;
+  /// The default hands' animations, given back when a booster ends.
+  platform::AssetRef<platform::AnimatorController> defaultAnimationsSet;
 
   // State.
   platform::Ref<platform::SceneObject> target;
@@ -103,6 +107,14 @@ class Fighter : public Player {
   void CalculatedThrow(platform::Vec3 point, platform::Collider* targetCollider);
   /// Puts a new booster projectile in the hand.
   void SpawnBoosterShell();
+  /// Arms the Fighter with a booster: its weapon mode, hands, held weapon,
+  /// projectile and animation speeds; `takeAnimation` plays the take-weapon move.
+  void ChangeWeaponMode(const Booster& booster, bool takeAnimation);
+  /// Gives back the default hands and knife; `changeWeaponMode` also returns
+  /// the mode to the default throw (a self-aiming booster keeps its mode).
+  void SetDefaultWeapon(bool takeAnimation, bool changeWeaponMode);
+  /// The `state` report's name of the current weapon mode.
+  std::string_view WeaponModeName() const;
 
   /// Moves the hands and the projectiles' start point onto the view, keeping
   /// their placement relative to it (the template places them as seen from
@@ -124,4 +136,10 @@ class Fighter : public Player {
   void DeathSequence();
   /// Sends the knife in the hand straight at `point`.
   void LaunchHeldKnife(platform::Vec3 point);
+  /// Destroys the booster's held weapon and projectile and its own hands,
+  /// showing the default hands again.
+  void DropBoosterHands();
 };
+
+KNIFELINE_ENUM_NAMES(Fighter::WeaponMode, "default_throw", "weapon_shot", "weapon_throw", "calculated_throw",
+                     "hands_shot")

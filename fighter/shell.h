@@ -58,11 +58,18 @@ class Shell : public platform::Component, public IShell {
   void LaunchShell(platform::Vec3 positionToWorld) override;
   void CalculatedLaunch(Enemy& targetEnemy);
   void EnableMagicFire();
+  /// Stops the magic fire, if the knife has one.
+  void StopMagicFire();
   void Hit(platform::SceneObject& target) override;
   void Pierce(platform::Transform& target);
   bool DetectedHitWall() const;
   void CheckCollisionWall();
   void RotateKnife();
+  /// Puts `model` straight at its pivot and spins the pivot for the flight.
+  static void Spin(platform::SceneObject* model, platform::Transform* rotateAxis);
+  /// Where an aimed throw or a condition aims on an enemy: its face, or its
+  /// pelvis while it has none (then its root).
+  static platform::Vec3 AimPoint(const Enemy& enemy);
   void EnableAutoDestroy();
 
   /// Knives launched and not yet spent (the `state` report's knivesInFlight).
