@@ -116,7 +116,9 @@ TEST(Drone, LeavesTheWaypointItJoinedEvenOnceTheRouteHasMovedOnOrEnded) {
     route.numberWaypoint = c.madeAt;
     Drone& d = SpawnDrone(Vec3(0.0f, 4.0f, 40.0f));
     EXPECT_TRUE(Listed(d));
-    if (c.madeAt < 4) EXPECT_TRUE(ListedOn(s.waypoint(c.madeAt), d));
+    if (c.madeAt < 4) {
+      EXPECT_TRUE(ListedOn(s.waypoint(c.madeAt), d));
+    }
     route.numberWaypoint = c.destroyAt;
     d.Dead();
     EXPECT_FALSE(Listed(d));

@@ -91,13 +91,20 @@ TEST(Condition, EachBoosterEndsTheEnemyInItsOwnWay) {
     ASSERT_TRUE(s.a);
     EXPECT_EQ(s.BodyShader(), c.look);
     EXPECT_EQ(s.a->transform().Find(kTorso)->sceneObject().layer(), c.partsLayer);
-    if (c.endsAt > c.lookAt) EXPECT_FALSE(s.a->dead);
+    if (c.endsAt > c.lookAt) {
+      EXPECT_FALSE(s.a->dead);
+    }
     s.Simulate(c.endsAt - c.lookAt + 0.05f);
     EXPECT_EQ(s.Kills(), kills + 1);
     // A frozen or dissolved enemy is switched off at its death and gone soon after.
-    if (c.vanishes) EXPECT_TRUE(!s.a || !s.a->sceneObject().activeSelf());
-    else ASSERT_TRUE(s.a && s.a->dead && s.a->sceneObject().activeSelf());
-    if (s.a) EXPECT_EQ(s.a->condition->typeCondition, c.after);
+    if (c.vanishes) {
+      EXPECT_TRUE(!s.a || !s.a->sceneObject().activeSelf());
+    } else {
+      ASSERT_TRUE(s.a && s.a->dead && s.a->sceneObject().activeSelf());
+    }
+    if (s.a) {
+      EXPECT_EQ(s.a->condition->typeCondition, c.after);
+    }
   }
 }
 

@@ -116,7 +116,9 @@ TEST(WeaponMode, EachModeArmsTheHandsAsItsBoosterSays) {
       ASSERT_NE(Camera::main(), nullptr);
       EXPECT_EQ(f.currentWeapon->transform().parent(), &Camera::main()->transform());
     }
-    if (c.mode == Mode::weapon_shot) EXPECT_EQ(f.currentWeapon->transform().parent(), f.weaponsHolder.Get());
+    if (c.mode == Mode::weapon_shot) {
+      EXPECT_EQ(f.currentWeapon->transform().parent(), f.weaponsHolder.Get());
+    }
     if (c.mode == Mode::weapon_shot) EXPECT_NEAR(f.handAnim->transform().localPosition().y, -1.5f, 1e-5f);
     else EXPECT_NEAR(f.handAnim->transform().localPosition().y, Fighter::kHandsPosition.y, 1e-5f);
 
