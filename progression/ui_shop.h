@@ -164,6 +164,11 @@ class UIShop : public UIScreen {
   };
   LevelSkinSpan GetLevelSkinSpan(int currentStage) const;
 
+  /// The shop of the running game scene (none outside it).
+  static UIShop* Running();
+  /// The skin of that stored name in the running game's shop, if any.
+  static UIShopItem* FindSkin(std::string_view name);
+
   /// The selected skin (the shared one, or the current category's).
   UIShopSlot* SelectedSlot() const;
   /// Skins owned over all categories.
