@@ -60,7 +60,7 @@ void UIShop::PreloadAllCategories() {
       category.categoryName = c.categoryName;
       for (const ShopCatalogue::Page& p : c.pages) {
         ShopPage page;
-        page.items = p.items;
+        for (const ShopCatalogue::Skin& skin : p.items) page.items.emplace_back(skin).Resolve();
         page.price = p.price;
         page.pageName = p.pageName;
         page.pageColor = p.pageColor;

@@ -35,6 +35,7 @@
 #include "platform/math/types.h"
 #include "platform/scene/ref.h"
 #include "progression/shop_catalogue.h"
+#include "progression/ui_shop_item.h"
 #include "ui/ui_screen.h"
 
 namespace platform {
