@@ -77,6 +77,13 @@ std::string UIGift::ShownName(const HC::Core::ISkin& skin) {
   return item && !item->title.empty() ? item->title : skin.GetName();
 }
 
+Transform* UIGift::BoxParts() const {
+  if (!gift) return nullptr;
+  Transform& box = gift->transform();
+  if (box.childCount() == 0 || box.GetChild(0).childCount() == 0) return nullptr;
+  return &box.GetChild(0).GetChild(0);
+}
+
 Button* UIGift::DeclineButton() const { return noThanks ? noThanks->GetComponent<Button>() : nullptr; }
 
 void UIGift::EnableGift(HC::Core::ISkin* treasure) {
@@ -115,14 +122,18 @@ void UIGift::Reset() {
   if (gift) {
     gift->SetActive(true);
     gift->transform().SetLocalScale(Vec3(1.0f));
-    // The parts a previous opening shrank away come back.
-    Transform& box = gift->transform();
-    if (box.childCount() > 0 && box.GetChild(0).childCount() > 0) {
-      Transform& parts = box.GetChild(0).GetChild(0);
-      for (int i = 0; i < parts.childCount(); ++i) {
-        Tweens::Kill(parts.GetChild(i).Id());
-        parts.GetChild(i).SetLocalScale(Vec3(1.0f));
+    // The parts a previous opening shrank away come back as they were.
+    if (Transform* parts = BoxParts()) {
+      if (partScales_.empty())
+        for (int i = 0; i < parts->childCount(); ++i) partScales_.push_back(parts->GetChild(i).localScale());
+      for (int i = 0; i < parts->childCount() && i < static_cast<int>(partScales_.size()); ++i) {
+        Tweens::Kill(parts->GetChild(i).Id());
+        parts->GetChild(i).SetLocalScale(partScales_[static_cast<std::size_t>(i)]);
       }
+    }
+    if (giftAnimator) {
+      giftAnimator->ResetTrigger("open");
+      giftAnimator->Play("Jump");
     }
   }
 }
@@ -236,12 +247,9 @@ void UIGift::OpenGift(bool success) {
 
 void UIGift::Reveal() {
   if (gift) {
-    Transform& box = gift->transform();
-    if (box.childCount() > 0 && box.GetChild(0).childCount() > 0) {
-      Transform& parts = box.GetChild(0).GetChild(0);
-      for (int i = 0; i < parts.childCount(); ++i)
-        Tweens::Scale(parts.GetChild(i), 0.0f, 1.0f).SetDelay(0.75f).SetUpdate(UpdateKind::Late, true);
-    }
+    if (Transform* parts = BoxParts())
+      for (int i = 0; i < parts->childCount(); ++i)
+        Tweens::Scale(parts->GetChild(i), 0.0f, 1.0f).SetDelay(0.75f).SetUpdate(UpdateKind::Late, true);
     Tweens::DelayedCall(1.65f, [box = gift] {
       if (box) box->SetActive(false);
     }).SetTarget(Id());

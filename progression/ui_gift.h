@@ -15,6 +15,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/events/event.h"
 #include "platform/math/types.h"
@@ -113,6 +114,10 @@ class UIGift : public platform::Component {
   /// What the player reads as the skin's name: the shop's title for it.
   static std::string ShownName(const HC::Core::ISkin& skin);
 
+  /// The box's first child's first child: the parts that shrink away.
+  platform::Transform* BoxParts() const;
+
+  std::vector<platform::Vec3> partScales_;  ///< the parts' scales before any opening
   platform::Vec3 holderRest_{0.0f};  ///< where the holder rests between its bobs
   bool holderPlaced_ = false;
 

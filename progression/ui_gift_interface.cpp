@@ -54,14 +54,14 @@ void BuildStand(Scene& scene, UIGift& gift) {
 
   Place("Gifts/GiftHalo", stand.transform(), {0.0f, 0.0f, 1.5f});
 
-  if (SceneObject* box = Place("Gifts/GiftBox", stand.transform(), {0.0f, -0.62f, 0.0f})) {
+  if (SceneObject* box = Place("Gifts/GiftBox", stand.transform(), {0.0f, -0.78f, 0.0f})) {
     gift.gift = Ref<SceneObject>(box);
     gift.giftAnimator = box->GetComponent<Animator>();
   }
   // The knife's copy is scaled up to 200 by the screen; the space it sits in
   // brings that back to about its size in the hand, twice over.
   SceneObject& space = scene.CreateObject("PreviewSpace", &stand.transform());
-  space.transform().SetLocalPosition({0.0f, 0.32f, -0.2f});
+  space.transform().SetLocalPosition({0.0f, 0.5f, -0.45f});
   space.transform().SetLocalScale(Vec3(0.0085f));
   SceneObject& holder = scene.CreateObject("TreasureHolder", &space.transform());
   gift.treasurePreviewHolder = holder.transform();
@@ -71,7 +71,7 @@ void BuildStand(Scene& scene, UIGift& gift) {
   if (SceneObject* burst = Place("Particles/GiftBurst", stand.transform(), {0.0f, -0.2f, -0.3f}))
     gift.openGiftFX = burst->GetComponent<ParticleSystem>();
 
-  gift.giftCamera = AddPreviewCamera(scene, stand.transform(), "GiftCamera", {0.0f, 0.0f, -3.4f}, 32.0f, 0.1f,
+  gift.giftCamera = AddPreviewCamera(scene, stand.transform(), "GiftCamera", {0.0f, 0.0f, -4.2f}, 32.0f, 0.1f,
                                      UiBuilder::Hex(kStage), 11.0f);
 
   SetLayerRecursively(stand, layers::kUI);
@@ -96,6 +96,9 @@ UIGift& BuildGiftScreen(UiBuilder& ui, Scene& scene, RectTransform& root, bool e
   bottom.rectTransform().SetStretch();
   bottom.rectTransform().SetOffsetMax({0, -kWindowBottom});
   bottom.SetRaycastTarget(true);
+  // Gold edges where the backdrop meets the window.
+  ui.Panel(top, "Edge", 1, {2400, 10}, {0.5f, 0}, {0, 5}, UiBuilder::Hex(kGold));
+  ui.Panel(bottom, "Edge", 1, {2400, 10}, {0.5f, 1}, {0, -5}, UiBuilder::Hex(kGold));
   RectTransform& window = ui.Element(screen, "GiftWindow", {0, kWindowBottom - kWindowTop}, {0.5f, 1},
                                      {0, -(kWindowTop + kWindowBottom) * 0.5f});
   window.SetAnchors({0, 1}, {1, 1});
@@ -103,12 +106,6 @@ UIGift& BuildGiftScreen(UiBuilder& ui, Scene& scene, RectTransform& root, bool e
   Image& glass = ui.Panel(window, "Catch", 1, {0, 0}, {0, 0}, {0, 0}, UiBuilder::Hex(0x000000, 0.0f));
   glass.rectTransform().SetStretch();
   glass.SetRaycastTarget(true);  // the stage behind takes no taps
-  // Gold edges where the window meets the backdrop.
-  for (const float y : {0.0f, 1.0f}) {
-    Image& edge = ui.Panel(window, y > 0 ? "EdgeTop" : "EdgeBottom", 1, {0, 10}, {0.5f, y}, {0, 0}, UiBuilder::Hex(kGold));
-    edge.rectTransform().SetAnchors({0, y}, {1, y});
-    edge.rectTransform().SetSizeDelta({0, 10});
-  }
   gift.giftWindow = window;
 
   gift.header = ui.Label(screen, "Header", exposed ? "NEW KNIFE!" : "A GIFT FOR YOU!", 112, {1040, 150}, {0.5f, 1},
