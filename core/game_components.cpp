@@ -38,6 +38,8 @@
 #include "platform/math/functions.h"
 #include "platform/prefs/prefs.h"
 #include "progression/shop_catalogue.h"
+#include "progression/ui_exposed_gift.h"
+#include "progression/ui_skin_progress.h"
 #include "progression/ui_leagues_progress.h"
 #include "progression/ui_shop.h"
 #include "progression/ui_shop_page.h"
@@ -89,6 +91,9 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<UIShopPage>("UIShopPage");
   ComponentRegistry::Register<UIShopTab>("UIShopTab");
   ComponentRegistry::Register<UISelectableItem>("UISelectableItem");
+  ComponentRegistry::Register<UISkinProgress>("UISkinProgress");
+  ComponentRegistry::Register<UIGift>("UIGift");
+  ComponentRegistry::Register<UIExposedGift>("UIExposedGift");
   ComponentRegistry::Register<AudioHandler>("AudioHandler");
   ComponentRegistry::Register<Follow>("Follow");
   ComponentRegistry::Register<Fighter>("Fighter");
@@ -190,6 +195,8 @@ void RegisterGameComponents() {
       out["ownedSkins"] = shop->OwnedCount();
       out["shopOpen"] = shop->sceneObject().activeSelf();
     }
+    const UIFinish* finish = user->UIManager ? user->UIManager->finishModule.Get() : nullptr;
+    out["giftOpen"] = finish && finish->skinScreen && finish->skinScreen->IsOpen();
     // Progress towards the next level skin, as the win panel's bar stores it.
     out["skinProgress"] =
         platform::RoundToEven(platform::Prefs::GetFloat(PersistentKeys::kUISkinProgress, 0.0f) * 100.0f);

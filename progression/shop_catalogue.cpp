@@ -7,8 +7,24 @@
 
 #include "platform/assets/field_json.h"
 #include "platform/assets/resources.h"
+#include "progression/shop_data.h"
 
 using namespace platform;
+
+void ShopCatalogue::Skin::Reflect(FieldVisitor& v) {
+  Field(v, "id", id);
+  Field(v, "name", name);
+  Field(v, "title", title);
+  Field(v, "fallbackPrefab", fallbackPrefab);
+  Field(v, "onlyForVideo", onlyForVideo);
+  Field(v, "requiredWatchedVideos", requiredWatchedVideos);
+  Field(v, "onlyForPassedLevel", onlyForPassedLevel);
+  Field(v, "requiredLevelToPass", requiredLevelToPass);
+  Field(v, "iconRotation", iconRotation);
+  Field(v, "iconScale", iconScale);
+  Field(v, "previewScale", previewScale);
+  Field(v, "weight", weight);
+}
 
 void ShopCatalogue::Page::Reflect(FieldVisitor& v) {
   Field(v, "pageName", pageName);
@@ -43,8 +59,7 @@ void ShopCatalogue::RegisterLoader() {
       });
 }
 
-Result<std::shared_ptr<const ShopCatalogue>> ShopCatalogue::Parse(std::string_view text, const std::string& file,
-                                                                 bool resolve) {
+Result<std::shared_ptr<const ShopCatalogue>> ShopCatalogue::Parse(std::string_view text, const std::string& file) {
   auto json = ParseJson(text, file);
   if (!json) return json.error();
   auto catalogue = std::make_shared<ShopCatalogue>();
@@ -52,7 +67,7 @@ Result<std::shared_ptr<const ShopCatalogue>> ShopCatalogue::Parse(std::string_vi
   if (Status status = reader.ReadRecord(*json, *catalogue); !status) return status.error();
 
   // Names are what the store keeps: each must be one the stored strings can
-  // hold, and appear once.
+  // hold (what they cannot read back would be lost), and appear once.
   std::set<std::string> names;
   bool hasDefault = false;
   for (std::size_t c = 0; c < catalogue->categories.size(); ++c) {
@@ -60,17 +75,21 @@ Result<std::shared_ptr<const ShopCatalogue>> ShopCatalogue::Parse(std::string_vi
     if (category.categoryName.empty())
       return Error{file, fmt::format("/categories/{}/categoryName", c), "a category needs a name"};
     for (std::size_t p = 0; p < category.pages.size(); ++p) {
+      const std::vector<int>& prices = category.pages[p].price;
+      for (std::size_t k = 0; k < prices.size(); ++k)
+        if (prices[k] < 0) return Error{file, fmt::format("/categories/{}/pages/{}/price/{}", c, p, k), "a price cannot be below 0"};
       for (std::size_t i = 0; i < category.pages[p].items.size(); ++i) {
-        UIShopItem& item = category.pages[p].items[i];
+        Skin& item = category.pages[p].items[i];
         const std::string at = fmt::format("/categories/{}/pages/{}/items/{}", c, p, i);
         if (item.id.empty()) return Error{file, at + "/id", "a skin needs an id"};
         const std::string stored = item.name.empty() ? item.id : item.name;
-        if (stored.find_first_of(",&") != std::string::npos || stored.size() > 64)
-          return Error{file, at, fmt::format("\"{}\" cannot be stored (no ',' or '&', at most 64 characters)", stored)};
+        if (!ShopData::IsValidName(stored))
+          return Error{file, at,
+                       fmt::format("\"{}\" cannot be stored (printable ASCII without ',' or '&', at most {} characters)",
+                                   stored, ShopData::kMaxNameLength)};
         if (!names.insert(stored).second) return Error{file, at, fmt::format("\"{}\" is listed twice", stored)};
         item.name = stored;
         hasDefault = hasDefault || stored == "default";
-        if (resolve) item.Resolve();
       }
     }
   }

@@ -11,6 +11,7 @@
 #include "platform/ui/horizontal_layout_group.h"
 #include "platform/ui/paged_scroll_view.h"
 #include "platform/ui/rect_mask.h"
+#include "progression/preview_stage.h"
 #include "progression/ui_shop.h"
 #include "progression/ui_shop_page.h"
 #include "progression/ui_shop_slot.h"
@@ -43,32 +44,6 @@ constexpr int kSlotsPerPage = 4;
 constexpr float kDotsY = 1505;
 constexpr float kButtonsY = 1600;
 constexpr Vec3 kStandPosition{0.0f, 1000.0f, 0.0f};
-
-// A pulsing button: the holder carries the button and its attention
-// animation (so lip, face and labels pulse and show as one); under it a dark
-// lip, a coloured face ("Face") with a shine and a flash clipped to it.
-UIPerfectButton& PulseButton(UiBuilder& ui, Component& parent, const std::string& name, Vec2 size, Vec2 offset,
-                             std::uint32_t colour) {
-  RectTransform& holder = ui.Element(parent, name, size, {0.5f, 0.5f}, offset);
-  ui.Panel(holder, "Lip", size.y * 0.36f, size, {0.5f, 0.5f}, {0, -12},
-           UiBuilder::Hex(colour) * Color(0.66f, 0.66f, 0.66f, 1.0f));
-  Image& face = ui.Panel(holder, "Face", size.y * 0.36f, size, {0.5f, 0.5f}, {0, 0}, UiBuilder::Hex(colour));
-  face.SetRaycastTarget(true);
-  face.sceneObject().AddComponent<RectMask>();
-  ui.Panel(face, "Gloss", size.y * 0.3f, {size.x - 24, size.y * 0.4f}, {0.5f, 1}, {0, -size.y * 0.24f},
-           UiBuilder::Hex(0xFFFFFF, 0.16f));
-  Image& flash = ui.Panel(face, "Flash", size.y * 0.36f, size, {0.5f, 0.5f}, {0, 0}, UiBuilder::Hex(0xFFFFFF, 0.0f));
-  Image& flare = ui.Panel(face, "Flare", 10, {40, size.y * 1.15f}, {0, 0.5f}, {-50, 0}, UiBuilder::Hex(0xFFFFFF, 0.4f));
-  flare.transform().SetLocalEulerAngles({0, 0, -22});
-  auto& button = holder.sceneObject().AddComponent<Button>();
-  button.SetTransition(Selectable::Transition::None);
-  auto& pulse = holder.sceneObject().AddComponent<UIPerfectButton>();
-  pulse.button = button;
-  pulse.flash = flash;
-  pulse.flare = flare;
-  pulse.StopAnimation(false);
-  return pulse;
-}
 
 UIShopSlot& MakeSlot(UiBuilder& ui, RectTransform& page, Vec2 offset) {
   RectTransform& tile = ui.Element(page, "Slot", kTileSize, {0.5f, 0.5f}, offset);
@@ -170,21 +145,36 @@ void BuildStand(Scene& scene, UIShop& shop) {
   SceneObject& holder = scene.CreateObject("PreviewHolder", &stand.transform());
   scene.CreateObject("Turntable", &holder.transform());
   shop.previewHolder = holder.transform();
-  SceneObject& eye = scene.CreateObject("ShopPreviewCamera", &stand.transform());
-  eye.transform().SetLocalPosition({0.0f, 0.0f, -1.25f});
-  auto& camera = eye.AddComponent<Camera>();
-  camera.fieldOfView = 30.0f;
-  camera.nearClipPlane = 0.05f;
-  camera.farClipPlane = 10.0f;
-  camera.clearFlags = Camera::ClearFlags::SolidColor;
-  camera.backgroundColor = UiBuilder::Hex(kStand);
-  camera.cullingMask = LayerMask::Of(layers::kUI);
-  camera.depth = 10.0f;
-  eye.SetActive(false);
-  shop.previewCamera = camera;
+  shop.previewCamera = AddPreviewCamera(scene, stand.transform(), "ShopPreviewCamera", {0.0f, 0.0f, -1.25f}, 30.0f,
+                                        0.05f, UiBuilder::Hex(kStand), 10.0f);
 }
 
 }  // namespace
+
+// Under it: a dark lip, a coloured face ("Face") with a shine and a flash
+// clipped to it.
+UIPerfectButton& BuildPulseButton(UiBuilder& ui, Component& parent, const std::string& name, Vec2 size, Vec2 offset,
+                                  std::uint32_t colour) {
+  RectTransform& holder = ui.Element(parent, name, size, {0.5f, 0.5f}, offset);
+  ui.Panel(holder, "Lip", size.y * 0.36f, size, {0.5f, 0.5f}, {0, -12},
+           UiBuilder::Hex(colour) * Color(0.66f, 0.66f, 0.66f, 1.0f));
+  Image& face = ui.Panel(holder, "Face", size.y * 0.36f, size, {0.5f, 0.5f}, {0, 0}, UiBuilder::Hex(colour));
+  face.SetRaycastTarget(true);
+  face.sceneObject().AddComponent<RectMask>();
+  ui.Panel(face, "Gloss", size.y * 0.3f, {size.x - 24, size.y * 0.4f}, {0.5f, 1}, {0, -size.y * 0.24f},
+           UiBuilder::Hex(0xFFFFFF, 0.16f));
+  Image& flash = ui.Panel(face, "Flash", size.y * 0.36f, size, {0.5f, 0.5f}, {0, 0}, UiBuilder::Hex(0xFFFFFF, 0.0f));
+  Image& flare = ui.Panel(face, "Flare", 10, {40, size.y * 1.15f}, {0, 0.5f}, {-50, 0}, UiBuilder::Hex(0xFFFFFF, 0.4f));
+  flare.transform().SetLocalEulerAngles({0, 0, -22});
+  auto& button = holder.sceneObject().AddComponent<Button>();
+  button.SetTransition(Selectable::Transition::None);
+  auto& pulse = holder.sceneObject().AddComponent<UIPerfectButton>();
+  pulse.button = button;
+  pulse.flash = flash;
+  pulse.flare = flare;
+  pulse.StopAnimation(false);
+  return pulse;
+}
 
 UIShop& BuildShopScreen(UiBuilder& ui, Scene& scene, RectTransform& root, RectTransform& menu, UIManager& manager) {
   RectTransform& screen = ui.Stretch(root, "Shop");
@@ -268,7 +258,7 @@ UIShop& BuildShopScreen(UiBuilder& ui, Scene& scene, RectTransform& root, RectTr
   // The button row.
   RectTransform& buttons = ui.Element(screen, "ButtonRow", {1000, 170}, {0.5f, 1}, {0, -kButtonsY});
   shop.buttonGroup = buttons.sceneObject().AddComponent<CanvasGroup>();
-  UIPerfectButton& buy = PulseButton(ui, buttons, "BuyButton", {560, 156}, {-200, 0}, kGreen);
+  UIPerfectButton& buy = BuildPulseButton(ui, buttons, "BuyButton", {560, 156}, {-200, 0}, kGreen);
   ui.Label(buy, "Label", "BUY", 60, {220, 120}, {0, 0.5f}, {140, 4}, UiBuilder::Hex(0xFFFFFF), Text::Effect::Outline);
   ui.Icon(buy, UiIcon::Coin, {74, 74}, {0.5f, 0.5f}, {40, 0});
   Text& price = ui.Label(buy, "Price", "0", 60, {220, 120}, {0.5f, 0.5f}, {180, 4}, UiBuilder::Hex(0xFFFFFF),
@@ -278,7 +268,7 @@ UIShop& BuildShopScreen(UiBuilder& ui, Scene& scene, RectTransform& root, RectTr
   shop.buyButton = buy;
   shop.priceText = price;
 
-  UIPerfectButton& coinsVideo = PulseButton(ui, buttons, "WatchAdButton", {380, 156}, {295, 0}, kBlue);
+  UIPerfectButton& coinsVideo = BuildPulseButton(ui, buttons, "WatchAdButton", {380, 156}, {295, 0}, kBlue);
   ui.Icon(coinsVideo, UiIcon::Play, {62, 62}, {0, 0.5f}, {62, 0});
   ui.Label(coinsVideo, "Amount", "+" + std::to_string(UIShop::kFreeCoins), 56, {170, 120}, {0.5f, 0.5f}, {10, 4},
            UiBuilder::Hex(0xFFFFFF), Text::Effect::Outline);
@@ -286,7 +276,7 @@ UIShop& BuildShopScreen(UiBuilder& ui, Scene& scene, RectTransform& root, RectTr
   coinsVideo.button->onClick.Add(shop, [&shop] { shop.GetMoneysForADVideo(); });
   shop.watchADButton = coinsVideo;
 
-  UIPerfectButton& skinVideo = PulseButton(ui, buttons, "VideoSkinButton", {380, 156}, {295, 0}, kViolet);
+  UIPerfectButton& skinVideo = BuildPulseButton(ui, buttons, "VideoSkinButton", {380, 156}, {295, 0}, kViolet);
   ui.Icon(skinVideo, UiIcon::Play, {62, 62}, {0, 0.5f}, {62, 0});
   ui.Label(skinVideo, "Label", "FREE", 56, {170, 120}, {0.5f, 0.5f}, {10, 4}, UiBuilder::Hex(0xFFFFFF),
            Text::Effect::Outline);
@@ -298,7 +288,7 @@ UIShop& BuildShopScreen(UiBuilder& ui, Scene& scene, RectTransform& root, RectTr
                              {0.5f, 1}, {0, -kButtonsY}, UiBuilder::Hex(0xE2E8F0, 0.0f), Text::Effect::Shadow);
 
   RectTransform& custom = ui.Element(screen, "CustomButtonHolder", {720, 170}, {0.5f, 1}, {0, -kButtonsY});
-  UIPerfectButton& watch = PulseButton(ui, custom, "WatchVideoButton", {680, 156}, {0, 0}, kViolet);
+  UIPerfectButton& watch = BuildPulseButton(ui, custom, "WatchVideoButton", {680, 156}, {0, 0}, kViolet);
   ui.Icon(watch, UiIcon::Play, {70, 70}, {0, 0.5f}, {90, 0});
   ui.Label(watch, "Label", "WATCH VIDEO", 58, {520, 120}, {0.5f, 0.5f}, {40, 4}, UiBuilder::Hex(0xFFFFFF),
            Text::Effect::Outline);

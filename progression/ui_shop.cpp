@@ -17,6 +17,7 @@
 #include "progression/ui_shop_page.h"
 #include "progression/ui_shop_slot.h"
 #include "services/ad_manager.h"
+#include "ui/ui_manager.h"
 
 using namespace platform;
 namespace Keys = PersistentKeys;
@@ -59,7 +60,7 @@ void UIShop::PreloadAllCategories() {
       category.categoryName = c.categoryName;
       for (const ShopCatalogue::Page& p : c.pages) {
         ShopPage page;
-        page.items = p.items;
+        for (const ShopCatalogue::Skin& skin : p.items) page.items.emplace_back(skin).Resolve();
         page.price = p.price;
         page.pageName = p.pageName;
         page.pageColor = p.pageColor;
@@ -430,6 +431,17 @@ UIShop::LevelSkinSpan UIShop::GetLevelSkinSpan(int currentStage) const {
   span.start = std::clamp(static_cast<float>(currentStage - 1 - span.from) / range, 0.0f, 1.0f);
   span.step = 1.0f / range;
   return span;
+}
+
+UIShop* UIShop::Running() {
+  ::UIManager* ui = ::UIManager::instance;
+  return ui ? ui->shop.Get() : nullptr;
+}
+
+UIShopItem* UIShop::FindSkin(std::string_view name) {
+  const UIShop* shop = Running();
+  UIShopSlot* slot = shop ? shop->GetItemSlot(std::string(name)) : nullptr;
+  return slot ? &slot->item : nullptr;
 }
 
 UIShopSlot* UIShop::SelectedSlot() const {

@@ -35,6 +35,7 @@
 #include "platform/math/types.h"
 #include "platform/scene/ref.h"
 #include "progression/shop_catalogue.h"
+#include "progression/ui_shop_item.h"
 #include "ui/ui_screen.h"
 
 namespace platform {
@@ -163,6 +164,11 @@ class UIShop : public UIScreen {
     float step = 0.0f;
   };
   LevelSkinSpan GetLevelSkinSpan(int currentStage) const;
+
+  /// The shop of the running game scene (none outside it).
+  static UIShop* Running();
+  /// The skin of that stored name in the running game's shop, if any.
+  static UIShopItem* FindSkin(std::string_view name);
 
   /// The selected skin (the shared one, or the current category's).
   UIShopSlot* SelectedSlot() const;

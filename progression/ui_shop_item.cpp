@@ -40,21 +40,6 @@ std::shared_ptr<const Sprite> SkinPicture(const std::string& path) {
 
 }  // namespace
 
-void UIShopItem::Reflect(FieldVisitor& v) {
-  Field(v, "id", id);
-  Field(v, "name", name);
-  Field(v, "title", title);
-  Field(v, "fallbackPrefab", fallbackPrefab);
-  Field(v, "onlyForVideo", onlyForVideo);
-  Field(v, "requiredWatchedVideos", requiredWatchedVideos);
-  Field(v, "onlyForPassedLevel", onlyForPassedLevel);
-  Field(v, "requiredLevelToPass", requiredLevelToPass);
-  Field(v, "iconRotation", iconRotation);
-  Field(v, "iconScale", iconScale);
-  Field(v, "previewScale", previewScale);
-  Field(v, "weight", weight);
-}
-
 void UIShopItem::Resolve() {
   if (name.empty()) name = id;
   if (title.empty()) {

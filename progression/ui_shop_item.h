@@ -1,7 +1,8 @@
 // UIShopItem: one knife skin of the shop, as the catalogue lists it, and the
 // run-time copy each tile keeps (ownership, videos watched).
 //
-// The designer fields come from the catalogue (Shop/Catalogue.shop). The
+// The designer fields come from the catalogue (Shop/Catalogue.shop, read
+// by ShopCatalogue). The
 // skin's knife is the template Knives/Skins/<id>, or `fallbackPrefab` while
 // that does not exist; its tile pictures are Sprites/Skins/<id>.png (owned)
 // and Sprites/Skins/<id>_locked.png (a dimmed silhouette). A missing
@@ -16,27 +17,17 @@
 #include "platform/assets/template.h"
 #include "platform/math/types.h"
 #include "platform/scene/ref.h"
+#include "progression/shop_catalogue.h"
 #include "progression/skin.h"
 
 class UIShopSlot;
 
-class UIShopItem : public HC::Core::ISkin {
+class UIShopItem : public ShopCatalogue::Skin, public HC::Core::ISkin {
  public:
-  // Designer fields.
-  std::string id;     ///< art and template id: "kitchen", "cleaver", ...
-  std::string name;   ///< stored name; the id when left empty
-  std::string title;  ///< shown on the tile and under the stand
-  std::string fallbackPrefab;  ///< knife used while Knives/Skins/<id> is missing
-  bool onlyForVideo = false;
-  int requiredWatchedVideos = 0;
-  bool onlyForPassedLevel = false;
-  int requiredLevelToPass = 0;
-  platform::Vec3 iconRotation{0.0f};  ///< degrees
-  float iconScale = 1.0f;
-  float previewScale = 1.0f;
-  float weight = 0.0f;  ///< among candidates of a pick, the lowest wins
+  UIShopItem() = default;
+  explicit UIShopItem(const ShopCatalogue::Skin& skin) : ShopCatalogue::Skin(skin) {}
 
-  // Resolved when the catalogue loads.
+  // Resolved when the shop makes its tiles.
   platform::AssetRef<platform::Template> skinPrefab;
   std::shared_ptr<const platform::Sprite> unlockedIcon;
   std::shared_ptr<const platform::Sprite> lockedIcon;
@@ -47,7 +38,6 @@ class UIShopItem : public HC::Core::ISkin {
   int videosWatched = 0;
   bool switchedFromLevelToVideo = false;
 
-  void Reflect(platform::FieldVisitor& v);
   /// Fills the name from the id and loads the knife and the pictures.
   void Resolve();
 

@@ -20,6 +20,7 @@
 #include "platform/ui/rect_transform_utility.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_tweens.h"
+#include "progression/preview_stage.h"
 #include "progression/ui_shop.h"
 #include "progression/ui_shop_page.h"
 #include "progression/ui_shop_slot.h"
@@ -38,11 +39,6 @@ const Color kBuyReady{0.13f, 0.77f, 0.37f, 1.0f};
 const Color kBuyShort{0.55f, 0.58f, 0.63f, 1.0f};
 const Color kPriceReady{1.0f, 1.0f, 1.0f, 1.0f};
 const Color kPriceShort{1.0f, 0.3f, 0.3f, 1.0f};
-
-void SetLayerRecursively(SceneObject& object, int layer) {
-  object.SetLayer(layer);
-  for (const auto& child : object.children()) SetLayerRecursively(*child, layer);
-}
 
 void FadeGroup(CanvasGroup& group, float alpha, float seconds) {
   Tweens::Kill(group.Id());
@@ -82,14 +78,7 @@ void UIShop::OnDestroy() {
 
 void UIShop::OnLateUpdate() {
   // The stand's camera draws into the stand's window of the screen.
-  Camera* camera = previewCamera.Get();
-  RectTransform* window = previewWindow.Get();
-  const Vec2 screen = Vec2(Input::screenSize());
-  if (!camera || !window || screen.x <= 0.0f || screen.y <= 0.0f) return;
-  const auto corners = window->GetWorldCorners();
-  const Vec2 low = RectTransformUtility::WorldToScreenPoint(nullptr, corners[0]);
-  const Vec2 high = RectTransformUtility::WorldToScreenPoint(nullptr, corners[2]);
-  camera->rect = {low.x / screen.x, low.y / screen.y, (high.x - low.x) / screen.x, (high.y - low.y) / screen.y};
+  if (previewCamera && previewWindow) FitCameraToRect(*previewCamera, *previewWindow);
 }
 
 void UIShop::ExitShop() {

@@ -6,6 +6,9 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_mask.h"
+#include "progression/ui_exposed_gift.h"
+#include "progression/ui_gift_interface.h"
+#include "progression/ui_skin_progress.h"
 #include "ui/ui_builder.h"
 #include "ui/ui_finish.h"
 #include "ui/ui_manager.h"
@@ -16,10 +19,8 @@ using namespace platform;
 
 namespace {
 
-constexpr std::uint32_t kInk = 0x0F172A;
-constexpr std::uint32_t kGold = 0xFFC93C;
-constexpr std::uint32_t kGreen = 0x22C55E;
-constexpr std::uint32_t kOrange = 0xF97316;
+using namespace UiColours;
+
 constexpr int kConfettiPieces = 48;
 constexpr int kFlyingCoins = 10;
 
@@ -58,6 +59,31 @@ void BuildConfetti(UiBuilder& ui, RectTransform& parent, UIFinish& finish) {
     piece.sceneObject().SetActive(false);
   }
   finish.confetti = holder;
+}
+
+// The bar towards the next level skin: the skin's picture in a gold-rimmed
+// badge, then the caption, the filling bar and the percentage on it.
+void BuildSkinBar(UiBuilder& ui, RectTransform& win, UIFinish& finish) {
+  RectTransform& holder = ui.Element(win, "SkinProgress", {900, 190}, {0.5f, 0.5f}, {0, -320});
+  auto& bar = holder.sceneObject().AddComponent<UISkinProgress>();
+  ui.Picture(holder, "BadgeRim", UiSprites::Circle(), {190, 190}, {0, 0.5f}, {95, 0}, UiBuilder::Hex(kGold));
+  ui.Picture(holder, "Badge", UiSprites::Circle(), {164, 164}, {0, 0.5f}, {95, 0}, UiBuilder::Hex(0x2A1B5C));
+  bar.itemIcon = ui.Picture(holder, "SkinIcon", nullptr, {150, 150}, {0, 0.5f}, {95, 0});
+  Text& caption = ui.Label(holder, "Caption", "NEW KNIFE", 44, {660, 64}, {0, 0.5f}, {555, 42},
+                           UiBuilder::Hex(0xFFFFFF), Text::Effect::Outline);
+  caption.SetAlignment(TextAnchor::MiddleLeft);
+  ui.Panel(holder, "Track", 32, {660, 72}, {0, 0.5f}, {555, -30}, UiBuilder::Hex(kInk, 0.8f));
+  Image& fill = ui.Picture(holder, "Fill", UiSprites::RoundedRect(24), {636, 50}, {0, 0.5f}, {555, -30},
+                           UiBuilder::Hex(kOrange));
+  fill.SetPreserveAspect(false);
+  fill.SetType(Image::Type::Filled);
+  fill.SetFillMethod(Image::FillMethod::Horizontal);
+  fill.SetFillAmount(0.0f);
+  bar.itemFill = fill;
+  bar.itemProgress = ui.Label(holder, "Percent", "0%", 46, {636, 72}, {0, 0.5f}, {555, -28},
+                              UiBuilder::Hex(0xFFFFFF), Text::Effect::Outline);
+  holder.sceneObject().SetActive(false);
+  finish.skinProgress = bar;
 }
 
 void BuildFinish(UiBuilder& ui, RectTransform& root, UIManager& manager) {
@@ -99,10 +125,7 @@ void BuildFinish(UiBuilder& ui, RectTransform& root, UIManager& manager) {
   finish.moneysText = amount;
   finish.moneysGroup = coins;
 
-  // The bar towards the next level-locked skin; hidden unless one is pending.
-  RectTransform& skin = ui.Element(win, "SkinProgress", {800, 90}, {0.5f, 0.5f}, {0, -300});
-  ui.Panel(skin, "Track", 30, {800, 60}, {0.5f, 0.5f}, {0, 0}, UiBuilder::Hex(kInk, 0.7f));
-  finish.skinProgress = skin;
+  BuildSkinBar(ui, win, finish);
 
   BigButton next = MakeBigButton(ui, win, "ContinueButton", "CONTINUE", {680, 200}, {0.5f, 0}, {0, 360}, kGreen);
   finish.winButton = next.button;
@@ -131,6 +154,10 @@ void BuildFinish(UiBuilder& ui, RectTransform& root, UIManager& manager) {
   fail.sceneObject().SetActive(false);
   screen.sceneObject().SetActive(false);
   manager.finishModule = finish;
+
+  // The gift that hands the level skin over, above the panels.
+  auto& gift = static_cast<UIExposedGift&>(BuildGiftScreen(ui, root.sceneObject().scene(), root, true));
+  finish.skinScreen = gift;
 }
 
 void BuildRevive(UiBuilder& ui, RectTransform& root, UIManager& manager) {

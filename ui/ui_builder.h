@@ -3,6 +3,7 @@
 // rounded panels, icons, labels and buttons in the game's look.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,14 @@ namespace platform {
 class Button;
 class Scene;
 }  // namespace platform
+
+// The game's interface palette (0xRRGGBB, for UiBuilder::Hex).
+namespace UiColours {
+inline constexpr std::uint32_t kInk = 0x0F172A;     ///< dark backings and text on light ground
+inline constexpr std::uint32_t kGold = 0xFFC93C;    ///< titles, coins, highlights
+inline constexpr std::uint32_t kGreen = 0x22C55E;   ///< the main action
+inline constexpr std::uint32_t kOrange = 0xF97316;  ///< a second action, progress
+}  // namespace UiColours
 
 class UiBuilder {
  public:

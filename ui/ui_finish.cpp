@@ -16,6 +16,10 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_tweens.h"
+#include "progression/ui_exposed_gift.h"
+#include "progression/ui_shop.h"
+#include "progression/ui_shop_slot.h"
+#include "progression/ui_skin_progress.h"
 #include "services/ad_manager.h"
 #include "stages/level.h"
 #include "ui/ui_effects.h"
@@ -27,6 +31,7 @@ using namespace platform;
 void UIFinish::Reflect(FieldVisitor& v) {
   UIScreen::Reflect(v);
   Field(v, "skinProgress", skinProgress);
+  Field(v, "skinScreen", skinScreen);
   Field(v, "killsGroup", killsGroup);
   Field(v, "killsText", killsText);
   Field(v, "moneysGroup", moneysGroup);
@@ -82,9 +87,20 @@ void UIFinish::FinishMenu() {
 }
 
 void UIFinish::InitializeSkinUnlock() {
-  // The level-locked skins live in the shop; with none pending the bar has
-  // nothing to fill towards and stays hidden.
-  if (skinProgress) skinProgress->sceneObject().SetActive(false);
+  if (!skinProgress) return;
+  UIShop* shop = UIShop::Running();
+  const int stage = User::instance ? User::instance->currentStage : 0;
+  const UIShop::LevelSkinSpan span = shop ? shop->GetLevelSkinSpan(stage) : UIShop::LevelSkinSpan{};
+  if (!span.pending) {
+    skinProgress->sceneObject().SetActive(false);
+    return;
+  }
+  skinProgress->sceneObject().SetActive(true);
+  skinProgress->InitializeProgress(span.start, span.step, span.pending->item);
+  if (!listensToBar_) {
+    skinProgress->onProgressComplete.Add(*this, [this](HC::Core::ISkin& skin) { GetTreasure(skin); });
+    listensToBar_ = true;
+  }
 }
 
 void UIFinish::WinSequence(int moneys) {
@@ -92,8 +108,14 @@ void UIFinish::WinSequence(int moneys) {
     rect->transform().SetLocalScale(Vec3(0.0f));
     return Tweens::Scale(rect->transform(), 1.0f, seconds).SetEase(Ease::OutBack);
   };
+  UISkinProgress* bar = skinProgress && skinProgress->sceneObject().activeSelf() ? skinProgress.Get() : nullptr;
+  // A bar this win fills up leads to the gift, not to the continue button.
+  const bool giftFollows =
+      bar && bar->itemProgressValue + bar->progressValue >= 1.0f - UISkinProgress::kFullTolerance;
   Sequence s = Tweens::NewSequence();
-  if (skinProgress && skinProgress->sceneObject().activeSelf()) s.Insert(0.3f, popIn(skinProgress.Get(), 0.4f));
+  if (bar) {
+    if (auto* rect = bar->GetComponent<RectTransform>()) s.Insert(0.3f, popIn(rect, 0.4f));
+  }
   if (killsGroup) s.Insert(0.7f, popIn(killsGroup.Get(), 0.4f));
   if (moneysGroup) s.Insert(0.7f, popIn(moneysGroup.Get(), 0.4f));
   s.InsertCallback(0.9f, [self = Ref<UIFinish>(this), moneys] {
@@ -103,13 +125,64 @@ void UIFinish::WinSequence(int moneys) {
     if (AudioHandler* audio = AudioHandler::instance.Get()) audio->PlayClip("UI_count_money");
     if (moneys > 0) self->FlyCoins();
   });
-  if (RectTransform* button = winButton ? winButton->GetComponent<RectTransform>() : nullptr)
-    s.Insert(2.0f, popIn(button, 0.5f));
+  if (bar) {
+    s.InsertCallback(1.5f, [self = Ref<UIFinish>(this)] {
+      if (self && self->skinProgress && self->skinProgress->sceneObject().activeSelf())
+        self->skinProgress->ProgressNext(0.75f, false);
+    });
+  }
+  if (winButton) winButton->transform().SetLocalScale(Vec3(0.0f));
+  if (!giftFollows) {
+    s.InsertCallback(2.0f, [self = Ref<UIFinish>(this)] {
+      if (self) self->PopInWinButton(0.5f);
+    });
+  } else {
+    // Should the gift not come after all, the player can still go on.
+    s.InsertCallback(2.6f, [self = Ref<UIFinish>(this)] {
+      if (self && !self->movingOn_) self->PopInWinButton(0.5f);
+    });
+  }
   // Interface motion keeps its pace whatever the game's time scale.
   s.SetUpdate(true).SetTarget(Id());
 }
 
+void UIFinish::PopInWinButton(float seconds) {
+  if (!winButton) return;
+  Transform& button = winButton->transform();
+  button.SetLocalScale(Vec3(0.0f));
+  Tweens::Scale(button, 1.0f, seconds).SetEase(Ease::OutBack).SetUpdate(true);
+}
+
+bool UIFinish::MoveOn() {
+  if (movingOn_) return false;
+  movingOn_ = true;
+  return true;
+}
+
+void UIFinish::GetTreasure(HC::Core::ISkin& skin) {
+  if (!MoveOn()) return;
+  if (canvas) {
+    canvas->SetInteractable(false);
+    Tweens::Kill(canvas->Id());
+    UiTweens::FadeTo(*canvas, 0.0f, 0.35f);
+  }
+  auto next = [] {
+    Tweens::DelayedCall(0.35f, [] {
+      ADManager::ShowInterstitialAd("finish_screen", [] {
+        if (User::instance && User::instance->UIManager) User::instance->UIManager->Restart(0.15f);
+      });
+    });
+  };
+  if (!skinScreen) {
+    next();
+    return;
+  }
+  skinScreen->onGiftClose.Add(*this, next);
+  skinScreen->EnableGift(&skin);
+}
+
 void UIFinish::WinNext() {
+  if (!MoveOn()) return;
   if (canvas) canvas->SetInteractable(false);
   Haptics::Medium();
   if (winButton)

@@ -5,12 +5,18 @@
 // fail panel shows the stage lost and the retry button. Both leave through a
 // possible interstitial and UIManager::Restart, which reloads the game scene
 // on the stage User has saved (the next one after a win, the same after a
-// loss). The bar towards the next level-locked skin shows only while such a
-// skin is pending; without a shop none is, and the bar stays hidden.
+// loss). The bar towards the next level skin (a skin had for won stages)
+// shows only while such a skin is pending: it starts where the stages won
+// before this one leave it and fills by one win's share. When it fills up,
+// the gift screen follows in place of the continue button and hands the
+// skin over; the next stage loads once the gift closes. The panel moves on
+// once, whichever of the continue button and the gift comes first.
 #pragma once
 
 #include <string_view>
 
+#include "progression/ui_exposed_gift.h"
+#include "progression/ui_skin_progress.h"
 #include "ui/ui_screen.h"
 
 namespace platform {
@@ -23,8 +29,10 @@ class UIFinish : public UIScreen {
  public:
   static constexpr int kCoinsPerKill = 5;
 
-  /// The bar towards the next level-locked skin.
-  platform::Ref<platform::RectTransform> skinProgress;
+  /// The bar towards the next level skin.
+  platform::Ref<UISkinProgress> skinProgress;
+  /// The gift that hands the level skin over once the bar is full.
+  platform::Ref<UIExposedGift> skinScreen;
   platform::Ref<platform::RectTransform> killsGroup;
   platform::Ref<platform::Text> killsText;
   platform::Ref<platform::RectTransform> moneysGroup;
@@ -54,7 +62,12 @@ class UIFinish : public UIScreen {
   void WinNext();
   /// The retry button of the fail panel.
   void FailNext();
+  /// Sets the skin bar up for the next level skin, or hides it when every
+  /// level skin has been had.
   void InitializeSkinUnlock();
+  /// The skin bar is full: the gift screen takes over, and the next stage
+  /// follows once it closes.
+  void GetTreasure(HC::Core::ISkin& skin);
   /// Pops the kills and the reward in, counts and credits `moneys` coins,
   /// then pops the continue button in.
   void WinSequence(int moneys);
@@ -67,4 +80,10 @@ class UIFinish : public UIScreen {
   void FadeOutGameDisplay(float seconds);
   void ThrowConfetti();
   void FlyCoins();
+  void PopInWinButton(float seconds);
+  /// True the first time only: the panel leaves once.
+  bool MoveOn();
+
+  bool movingOn_ = false;
+  bool listensToBar_ = false;
 };

@@ -14,6 +14,7 @@
 #include "platform/ui/text.h"
 #include "stages/level.h"
 #include "tests/core/game_world.h"
+#include "progression/ui_skin_progress.h"
 #include "ui/ui_finish.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_perfect_button.h"
@@ -60,9 +61,10 @@ TEST(UIFinish, TheWinCreditsFiveCoinsAKillAndShowsTheStageWon) {
     EXPECT_EQ(stage.panel(), "win");
     EXPECT_EQ(stage.finish().killsText->text(), "x" + std::to_string(kills));
     EXPECT_EQ(stage.finish().levelComplete->text(), "LEVEL 1 COMPLETED");
-    // Without a pending level-locked skin the bar stays hidden.
-    EXPECT_FALSE(stage.finish().skinProgress->sceneObject().activeSelf());
+    // The bar fills towards the first level skin, had after three wins.
+    EXPECT_TRUE(stage.finish().skinProgress->sceneObject().activeSelf());
     stage.game.world.Simulate(2.6f);
+    EXPECT_EQ(stage.finish().skinProgress->itemProgress->text(), "33%");
     EXPECT_EQ(stage.user().moneys, before + 5 * kills);
     EXPECT_EQ(stage.finish().moneysText->text(), "+" + std::to_string(5 * kills));
     EXPECT_FLOAT_EQ(stage.finish().winButton->transform().localScale().x, 1.0f);
