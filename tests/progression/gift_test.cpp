@@ -128,7 +128,9 @@ TEST(UISkinProgress, AStepEndingFullHandsTheSkinOverOnceWhateverBarsDrawIt) {
     EXPECT_FLOAT_EQ(Prefs::GetFloat(PersistentKeys::kUISkinProgress), c.stored);  // at once, unclamped
     w.Simulate(1.0f);
     EXPECT_EQ(completions, c.completions);
-    if (c.completions) EXPECT_EQ(handed, "candy");
+    if (c.completions) {
+      EXPECT_EQ(handed, "candy");
+    }
     EXPECT_EQ(bar.itemProgress->text(), c.shown);
     EXPECT_FLOAT_EQ(bar.itemProgressValue, c.stored);
   }
