@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "app/on_screen.h"
@@ -34,10 +35,18 @@ using platform::Vec3;
 // Layers of an enemy's head and torso, the parts worth aiming at.
 constexpr int kHeadLayer = 19;
 constexpr int kBodyLayer = 18;
+// Arms and legs: aimed at only when nothing else can be hit safely.
+constexpr int kLimbLayer = 20;
 // The radius of the cast a tap makes into the stage.
 constexpr float kTapCastRadius = 0.2f;
 // How close the line of fire may pass to a hostage's outline, metres.
 constexpr float kHostageClearance = 0.45f;
+// When no enemy can be aimed at with that margin (one standing just behind a
+// hostage), any part whose tap cast meets the enemy first, with this margin.
+constexpr float kTightHostageClearance = 0.12f;
+// Drones dodge and drift: the line of fire is kept clear of hostages this
+// many times its length past a drone as well.
+constexpr float kDroneMissReach = 3.0f;
 // Pixels kept clear at the screen's edges.
 constexpr float kEdge = 8.0f;
 // Throws without a kill before the aim moves to the other part (a knife that
@@ -162,11 +171,12 @@ void Autoplay::Play(User& user, double now) {
     return;
   }
   if (Level* level = Level::instance) {
-    const int alive = static_cast<int>(level->allEnemies.size());
+    const int alive = static_cast<int>(level->allEnemies.size() + level->allDrones.size());
     if (alive != aliveAtLastLook_) throwsSinceKill_ = 0;
     aliveAtLastLook_ = alive;
   }
-  const std::optional<Vec2> target = PickTarget(user);
+  std::optional<Vec2> target = PickTarget(user, kHostageClearance);
+  if (!target) target = PickTarget(user, kTightHostageClearance);
   if (!target) {
     sawTarget_ = false;
     return;
@@ -211,7 +221,7 @@ bool Autoplay::TapButton(const char* name) {
   return true;
 }
 
-std::optional<Vec2> Autoplay::PickTarget(User& user) {
+std::optional<Vec2> Autoplay::PickTarget(User& user, float clearance) {
   Level* level = Level::instance;
   platform::Camera* camera = GameCamera(user);
   if (!level || !camera) return std::nullopt;
@@ -225,41 +235,55 @@ std::optional<Vec2> Autoplay::PickTarget(User& user) {
 
   std::optional<Vec2> best;
   float bestDistance = std::numeric_limits<float>::infinity();
+  // Aims at `aim` on `owner` when it shows on screen, the tap's cast would
+  // meet `owner` first and the line of fire keeps clear of every hostage,
+  // `beyond` times its length past the aim too (a knife that misses a
+  // moving target flies on).
+  auto consider = [&](const platform::SceneObject& owner, Vec3 aim, float beyond) {
+    const auto screen = ScreenPointOf(*camera, aim);
+    if (!screen || screen->x < kEdge || screen->y < kEdge || screen->x > width - kEdge || screen->y > height - kEdge)
+      return false;
+    const platform::Ray ray = camera->ScreenPointToRay({screen->x, screen->y, 0.0f});
+    platform::RaycastHit hit;
+    if (!platform::Physics::SphereCast(ray.origin, kTapCastRadius, ray.direction, &hit, platform::Physics::kUnlimited,
+                                       mask) ||
+        !hit.collider || !hit.collider->sceneObject().transform().IsChildOf(owner.transform()))
+      return false;
+    if (std::any_of(hostages.begin(), hostages.end(),
+                    [&](const platform::Bounds& box) {
+                      return SegmentNearBox(eye, aim + (aim - eye) * beyond, box, clearance);
+                    }))
+      return false;
+    if (screen->z < bestDistance) {
+      bestDistance = screen->z;
+      best = Vec2(screen->x, screen->y);
+    }
+    return true;
+  };
   for (const platform::Ref<Enemy>& ref : level->allEnemies) {
     Enemy* enemy = ref.Get();
     if (!enemy || enemy->dead || !enemy->sceneObject().activeInHierarchy()) continue;
     // The head first, the torso when the head is out of sight; the other
     // way round after a few throws in a row have brought nobody down.
     const bool headFirst = (throwsSinceKill_ / kThrowsBeforeSwitch) % 2 == 0;
-    for (int layer : headFirst ? std::array{kHeadLayer, kBodyLayer} : std::array{kBodyLayer, kHeadLayer}) {
+    const bool tight = clearance < kHostageClearance;
+    const std::array<int, 3> order = headFirst ? std::array{kHeadLayer, kBodyLayer, kLimbLayer}
+                                               : std::array{kBodyLayer, kHeadLayer, kLimbLayer};
+    for (int layer : std::span(order).first(tight ? 3 : 2)) {
       bool found = false;
       for (platform::SceneObject* part : PartsOnLayer(enemy->sceneObject(), layer)) {
         // After many throws without a kill, a spot off the part's middle.
         Vec3 aim = VisibleCentre(*part);
         if (throwsSinceKill_ >= 2 * kThrowsBeforeSwitch) aim += random_.InsideUnitSphere() * 0.12f;
-        const auto screen = ScreenPointOf(*camera, aim);
-        if (!screen || screen->x < kEdge || screen->y < kEdge || screen->x > width - kEdge ||
-            screen->y > height - kEdge)
-          continue;
-        // What the tap's cast would meet first must be this enemy.
-        const platform::Ray ray = camera->ScreenPointToRay({screen->x, screen->y, 0.0f});
-        platform::RaycastHit hit;
-        if (!platform::Physics::SphereCast(ray.origin, kTapCastRadius, ray.direction, &hit,
-                                           platform::Physics::kUnlimited, mask) ||
-            !hit.collider || !hit.collider->sceneObject().transform().IsChildOf(enemy->transform()))
-          continue;
-        if (std::any_of(hostages.begin(), hostages.end(),
-                        [&](const platform::Bounds& box) { return SegmentNearBox(eye, aim, box, kHostageClearance); }))
-          continue;
-        if (screen->z < bestDistance) {
-          bestDistance = screen->z;
-          best = Vec2(screen->x, screen->y);
-        }
-        found = true;
-        break;
+        if ((found = consider(enemy->sceneObject(), aim, 0.0f))) break;
       }
       if (found) break;
     }
+  }
+  // The boss's drones in flight, at the middle of what they show.
+  for (const platform::Ref<platform::SceneObject>& ref : level->allDrones) {
+    platform::SceneObject* drone = ref.Get();
+    if (drone && drone->activeInHierarchy()) consider(*drone, VisibleCentre(*drone), kDroneMissReach);
   }
   return best;
 }

@@ -4,10 +4,12 @@
 // It acts only through taps on the screen, paced like a person (a short
 // reaction at each new sight, a quarter to four tenths of a second between
 // throws): the start control, then enemies' heads (or bodies, when the head
-// is hidden) as they show through the game camera, only when a cast through
-// the tapped pixel would meet that enemy first and the line of fire keeps
-// clear of every hostage. At the end of a stage it declines a revive offer
-// and taps the continue or retry button; when the end-of-stage screen offers
+// is hidden) and the boss's drones as they show through the game camera,
+// only when a cast through the tapped pixel would meet that target first and
+// the line of fire keeps well clear of every hostage (when no target allows
+// that, any part of an enemy, arms and legs too, with a narrow margin). At the
+// end of a stage it declines a revive offer and taps the continue or retry
+// button; when the end-of-stage screen offers
 // neither, it reloads the game scene as a finished stage does. It logs one
 // line per stage: "autoplay: stage N NAME win|lose in S s".
 // Reads the game's state to decide; never moves, kills or scores anything
@@ -52,8 +54,9 @@ class Autoplay {
   /// A tap at the pixel where the interface element `name` shows; false
   /// when no such element is active.
   bool TapButton(const char* name);
-  /// The pixel to tap for the best target in view, if any.
-  std::optional<platform::Vec2> PickTarget(User& user);
+  /// The pixel to tap for the best target in view, if any, with the line of
+  /// fire kept `clearance` metres off every hostage.
+  std::optional<platform::Vec2> PickTarget(User& user, float clearance);
 
   platform::Random random_;
   std::optional<int> limit_;
@@ -64,7 +67,7 @@ class Autoplay {
   platform::Ref<User> user_;    ///< the scene load being played
   double nextTap_ = -1.0;       ///< unscaled seconds; < 0 until a reaction is scheduled
   bool sawTarget_ = false;      ///< a target was in view at the last look
-  int aliveAtLastLook_ = -1;    ///< living enemies at the last look
+  int aliveAtLastLook_ = -1;    ///< living enemies and drones at the last look
   int throwsSinceKill_ = 0;      ///< throws since that number last changed
   // The stage being played.
   int stageIndex_ = 0;

@@ -32,6 +32,7 @@
 #include "platform/time/time.h"
 #include "platform/ui/render_ui_painter.h"
 #include "platform/ui/event_system.h"
+#include "stages/stage_manager.h"
 
 namespace {
 
@@ -212,6 +213,11 @@ int main(int argc, char** argv) {
     Shutdown();
     return code;
   }
+  if (!args.empty() && args[0] == "icon") {
+    const int code = knifeline::RunIcon({args.begin() + 1, args.end()});
+    Shutdown();
+    return code;
+  }
   if (!args.empty() && args[0] == "validate") {
     const int code = knifeline::RunValidate({args.begin() + 1, args.end()});
     Shutdown();
@@ -257,6 +263,17 @@ int main(int argc, char** argv) {
     run.hasScript = true;
   }
 
+  if (!options->stage.empty()) {
+    // Only a file check here: the stage is read when the game scene loads.
+    const Status path = Resources::CheckPath(options->stage);
+    const std::filesystem::path file = std::filesystem::path(Resources::Root()) / (options->stage + ".prefab");
+    if (!path || !std::filesystem::is_regular_file(file)) {
+      std::fprintf(stderr, "knifeline: --stage: there is no stage \"%s\" (%s)\n", options->stage.c_str(),
+                   path ? ("no file " + file.string()).c_str() : path.error().Message().c_str());
+      return 2;
+    }
+    StageManager::chosenStage = options->stage;
+  }
   if (options->autoplay) run.bot.emplace(options->seed.value_or(1), options->stages);
 
   Window window;

@@ -58,6 +58,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       o.stages = n;
+    } else if (a == "--stage") {
+      if (!(v = value(a))) return std::nullopt;
+      if (v->empty()) {
+        error = "--stage takes the name of a stage template such as Classic_4, not \"" + *v + "\"";
+        return std::nullopt;
+      }
+      o.stage = v->rfind("Stages/", 0) == 0 ? *v : "Stages/" + *v;
     } else if (a == "--data-dir") {
       if (!(v = value(a))) return std::nullopt;
       o.dataDir = *v;
@@ -154,6 +161,10 @@ std::string HelpText() {
       "                [--first-person] [--play STATE] [--hold TEMPLATE] [--set NAME[=VALUE]]...\n"
       "                                     picture one template; --walk runs a stage and walks its\n"
       "                                     ragdolls, --knock knocks them down at S seconds\n"
+      "       knifeline icon TEMPLATE --out FILE [--size N] [--silhouette]\n"
+      "                                     a shop tile's picture of a knife: N pixels square\n"
+      "                                     (default 256) on a transparent background;\n"
+      "                                     --silhouette draws it as a dark locked shape\n"
       "       knifeline validate [FILE...]  check every template and stage (or the files given)\n"
       "\n"
       "Options:\n"
@@ -181,6 +192,9 @@ std::string HelpText() {
       "                      it declines a revive and taps continue or retry); one\n"
       "                      log line per stage: autoplay: stage N NAME win|lose in S s\n"
       "  --stages N          with --autoplay: stop after N stages (won or lost)\n"
+      "  --stage NAME        play the stage NAME (a file in assets/Resources/Stages,\n"
+      "                      e.g. Classic_4) at every start instead of the next one;\n"
+      "                      progress is counted and stored as usual\n"
       "  --help              show this text\n"
       "\n"
       "Script commands (one per line, # starts a comment):\n";

@@ -24,6 +24,7 @@ struct Options {
   std::string scene;  ///< start in this scene instead of the first one
   bool autoplay = false;  ///< the bot plays
   std::optional<int> stages;  ///< with autoplay: stop after this many stages
+  std::string stage;  ///< play this stage template at every start ("": the catalogue's choice)
 };
 
 /// Parses argv; on a bad command line returns nullopt and sets `error`.

@@ -1,10 +1,14 @@
 #include "app/preview.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "characters/procedural_ragdoll.h"
 #include "characters/ragdoll_movement.h"
@@ -23,6 +27,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/primitives.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/time/frame_loop.h"
@@ -150,6 +155,67 @@ void Frame(Transform& camera, const Bounds& box) {
   camera.SetPositionAndRotation(box.center - forward * (distance * 1.06f), rotation);
 }
 
+// The template to picture, the game's components registered first; empty,
+// with "cannot DOING ..." on the error stream, when it does not load.
+std::optional<AssetRef<Template>> LoadSubject(const std::string& path, const char* doing) {
+  RegisterGameComponents();
+  auto loaded = Resources::TryLoad<Template>(path);
+  if (!loaded) {
+    std::fprintf(stderr, "knifeline: cannot %s \"%s\": %s\n", doing, path.c_str(), loaded.error().Message().c_str());
+    return std::nullopt;
+  }
+  return *loaded;
+}
+
+// The set-up every picture shares: a manual clock, off-screen GL of `size`
+// pixels, the game scene's sun and a camera (the game's field of view, the
+// default sky). Empty, with the reason logged, when GL cannot draw here.
+struct Studio {
+  std::shared_ptr<ManualClock> clock;
+  Camera* camera = nullptr;
+};
+
+std::optional<Studio> OpenStudio(IVec2 size) {
+  Studio studio;
+  studio.clock = std::make_shared<ManualClock>();
+  Time::SetClock(studio.clock);
+  std::string error;
+  if (!Renderer::UseOffscreenGL(size, &error)) {
+    log::Error("Cannot draw off-screen: {}", error);
+    return std::nullopt;
+  }
+  Scene& scene = SceneManager::ActiveScene();
+  SceneObject& sun = scene.CreateObject("Sun");
+  sun.transform().SetEulerAngles({48.0f, -35.0f, 0.0f});
+  sun.AddComponent<Light>();
+  SceneObject& cameraObject = scene.CreateObject("PreviewCamera");
+  cameraObject.SetTag("MainCamera");
+  studio.camera = &cameraObject.AddComponent<Camera>();
+  studio.camera->fieldOfView = kFieldOfView;
+  studio.camera->farClipPlane = 600.0f;
+  return studio;
+}
+
+// Frames at 60 a second up to `at` seconds (at least one), `beforeFrame`
+// running before each.
+void RunFramesUntil(ManualClock& clock, float at, const std::function<void()>& beforeFrame) {
+  const float dt = 1.0f / 60.0f;
+  do {
+    if (beforeFrame) beforeFrame();
+    clock.Advance(dt);
+    FrameLoop::RunFrame(dt);
+  } while (Time::unscaledTime() < at - 1e-6);
+}
+
+bool WritePicture(const ImageData& image, const std::string& file) {
+  if (!WritePng(image, file)) {
+    log::Error("Cannot write the screenshot \"{}\"", file);
+    return false;
+  }
+  log::Info("Screenshot written to \"{}\"", file);
+  return true;
+}
+
 // A stage that runs, so that what moves only during a run moves: a game
 // controller over the in-memory store. Destroy it before the process ends,
 // so it saves nothing.
@@ -184,26 +250,14 @@ int RunPreview(const std::vector<std::string>& args) {
     std::fprintf(stderr, "knifeline: %s (see --help)\n", error.c_str());
     return 2;
   }
-  RegisterGameComponents();
-  auto loaded = Resources::TryLoad<Template>(options.templatePath);
-  if (!loaded) {
-    std::fprintf(stderr, "knifeline: cannot preview \"%s\": %s\n", options.templatePath.c_str(),
-                 loaded.error().Message().c_str());
-    return 2;
-  }
+  auto loaded = LoadSubject(options.templatePath, "preview");
+  if (!loaded) return 2;
 
-  auto clock = std::make_shared<ManualClock>();
-  Time::SetClock(clock);
-  if (!Renderer::UseOffscreenGL(kScreen, &error)) {
-    log::Error("Cannot draw off-screen: {}", error);
-    return 1;
-  }
+  auto studio = OpenStudio(kScreen);
+  if (!studio) return 1;
   Scene& scene = SceneManager::ActiveScene();
 
-  // The game scene's sun over a plain warm ground under the default sky.
-  SceneObject& sun = scene.CreateObject("Sun");
-  sun.transform().SetEulerAngles({48.0f, -35.0f, 0.0f});
-  sun.AddComponent<Light>();
+  // A plain warm ground under the default sky.
   SceneObject& ground = scene.CreateObject("Ground");
   auto& groundRenderer = ground.AddComponent<MeshRenderer>();
   groundRenderer.SetMesh(Primitives::Plane(Vec2(400.0f), 1));
@@ -218,11 +272,7 @@ int RunPreview(const std::vector<std::string>& args) {
   groundCollider.SetCenter({0.0f, -0.5f, 0.0f});
   SceneObject* stage = options.walk ? &RunStage(scene) : nullptr;
 
-  SceneObject& cameraObject = scene.CreateObject("PreviewCamera");
-  cameraObject.SetTag("MainCamera");
-  auto& camera = cameraObject.AddComponent<Camera>();
-  camera.fieldOfView = kFieldOfView;
-  camera.farClipPlane = 600.0f;
+  SceneObject& cameraObject = studio->camera->sceneObject();
   SceneObject* subject = nullptr;
   if (options.firstPerson) {
     // As the player sees the hands: under the camera, at their place.
@@ -290,24 +340,118 @@ int RunPreview(const std::vector<std::string>& args) {
     }
   }
 
-  // Frames at 60 a second up to --at (at least one), then the picture.
-  const float dt = 1.0f / 60.0f;
   bool knocked = false;
-  do {
+  RunFramesUntil(*studio->clock, options.at, [&] {
     if (!knocked && options.knock >= 0.0f && Time::unscaledTime() >= options.knock - 1e-6) {
       KnockDown(*subject);
       knocked = true;
     }
-    clock->Advance(dt);
-    FrameLoop::RunFrame(dt);
-  } while (Time::unscaledTime() < options.at - 1e-6);
+  });
   if (stage) DestroyNow(stage);
-  if (!WritePng(Renderer::CaptureFrame(), options.screenshot)) {
-    log::Error("Cannot write the screenshot \"{}\"", options.screenshot);
-    return 1;
+  return WritePicture(Renderer::CaptureFrame(), options.screenshot) ? 0 : 1;
+}
+
+namespace {
+
+// The icon's pose: the tip towards the upper right, the flat of the blade
+// turned to the viewer and rolled a little so its thickness shows (a 3/4
+// look), the tip leaning slightly away.
+const Vec3 kIconTip = glm::normalize(Vec3(0.74f, 0.62f, 0.26f));
+const Vec3 kIconFlat = glm::normalize(Vec3(-0.30f, 0.34f, -1.0f));
+constexpr float kIconMargin = 0.07f;  ///< of the picture, on each side
+constexpr int kIconSupersample = 4;   ///< drawn this many times larger, then averaged down: smooth edges
+// The locked look: the same shape in a dark slate, a little see-through.
+constexpr std::array<std::uint8_t, 3> kSilhouetteColour{38, 44, 58};
+constexpr float kSilhouetteAlpha = 0.85f;
+
+struct IconOptions {
+  std::string templatePath;
+  std::string out;
+  int size = 256;
+  bool silhouette = false;
+};
+
+bool ParseIcon(const std::vector<std::string>& args, IconOptions& o, std::string& error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--silhouette") {
+      o.silhouette = true;
+    } else if (a == "--out" || a == "--size") {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      const std::string& v = args[++i];
+      float size = 0.0f;
+      if (a == "--out") {
+        o.out = v;
+      } else if (!ReadFloat(v, 16.0f, 1024.0f, size) || size != std::floor(size)) {
+        error = "--size takes whole pixels from 16 to 1024, not \"" + v + "\"";
+        return false;
+      } else {
+        o.size = static_cast<int>(size);
+      }
+    } else if (!a.empty() && a[0] != '-' && o.templatePath.empty()) {
+      o.templatePath = a;
+    } else {
+      error = "unknown icon argument \"" + a + "\"";
+      return false;
+    }
   }
-  log::Info("Screenshot written to \"{}\"", options.screenshot);
-  return 0;
+  if (o.templatePath.empty()) error = "icon needs a template path (for example Knives/Skins/axe)";
+  else if (o.out.empty()) error = "icon needs --out FILE";
+  return error.empty();
+}
+
+// Points the orthographic camera along +Z at everything the subject draws,
+// the picture's height and width fitted to the drawn vertices with a margin.
+void FrameTightly(Camera& camera, SceneObject& subject) {
+  Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  for (MeshRenderer* r : subject.GetComponentsInChildren<MeshRenderer>()) {
+    if (!r->mesh()) continue;
+    for (const Vec3& v : r->mesh()->vertices) {
+      const Vec3 w = r->transform().TransformPoint(v);
+      lo = glm::min(lo, w);
+      hi = glm::max(hi, w);
+    }
+  }
+  if (lo.x > hi.x) lo = hi = subject.transform().position();
+  const Vec3 centre = (lo + hi) * 0.5f;
+  const float halfHeight = std::max(hi.x - lo.x, hi.y - lo.y) * 0.5f;  // a square picture
+  camera.orthographic = true;
+  camera.orthographicSize = std::max(halfHeight, 0.01f) / (1.0f - 2.0f * kIconMargin);
+  camera.nearClipPlane = 0.05f;
+  camera.farClipPlane = (hi.z - lo.z) + 4.0f;
+  camera.transform().SetPositionAndRotation({centre.x, centre.y, lo.z - 2.0f}, QuatIdentity());
+}
+
+}  // namespace
+
+int RunIcon(const std::vector<std::string>& args) {
+  IconOptions options;
+  std::string error;
+  if (!ParseIcon(args, options, error)) {
+    std::fprintf(stderr, "knifeline: %s (see --help)\n", error.c_str());
+    return 2;
+  }
+  auto loaded = LoadSubject(options.templatePath, "draw an icon of");
+  if (!loaded) return 2;
+  auto studio = OpenStudio(IVec2(options.size * kIconSupersample));
+  if (!studio) return 1;
+  // On nothing: a transparent clear, no sky and no fog to tint the edges.
+  studio->camera->clearFlags = Camera::ClearFlags::SolidColor;
+  studio->camera->backgroundColor = Color(0.0f);
+  RenderSettings::fog = false;
+  SceneObject* subject = Instantiate(*loaded, kVec3Zero, LookRotation(kIconTip, kIconFlat));
+  if (!subject) {
+    std::fprintf(stderr, "knifeline: cannot draw an icon of \"%s\": it does not clone\n", options.templatePath.c_str());
+    return 2;
+  }
+  FrameTightly(*studio->camera, *subject);
+  RunFramesUntil(*studio->clock, 0.0f, nullptr);
+  ImageData picture = Downsample(Renderer::CaptureFrame(CaptureAlpha::Straight), kIconSupersample);
+  if (options.silhouette) picture = Silhouette(picture, kSilhouetteColour, kSilhouetteAlpha);
+  return WritePicture(picture, options.out) ? 0 : 1;
 }
 
 }  // namespace knifeline

@@ -6,6 +6,10 @@
 // a knife (or any template) in its "ShellHolder", as the Fighter does;
 // --set NAME=VALUE sets an animator parameter (--set NAME fires a trigger)
 // before the first frame.
+// `knifeline icon` draws a template (a knife skin) for the shop's tiles: a
+// square picture on a transparent background, the tip to the upper right,
+// fitted to the picture; --silhouette draws the same shape dark and dimmed,
+// for locked tiles.
 #pragma once
 
 #include <string>
@@ -21,5 +25,10 @@ namespace knifeline {
 /// S s. Returns the exit code: 2 for a bad command line or a
 /// template that does not load.
 int RunPreview(const std::vector<std::string>& args);
+
+/// Runs `icon TEMPLATE --out FILE [--size N] [--silhouette]` (the words
+/// after "icon"): N pixels square (default 256, 16 to 1024). Returns the
+/// exit code: 2 for a bad command line or a template that does not load.
+int RunIcon(const std::vector<std::string>& args);
 
 }  // namespace knifeline

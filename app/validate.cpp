@@ -13,6 +13,7 @@
 #include "boss/helycopter.h"
 #include "core/game_components.h"
 #include "core/settings.h"
+#include "progression/shop_catalogue.h"
 #include "services/service_settings.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/animator_controller.h"
@@ -154,11 +155,23 @@ void CheckCatalogue(const Template& t, const Pointers& at, const std::string& fi
   }
 }
 
+// The tuning asset's lists that the game indexes by position.
+void CheckTuning(const void* asset, const std::string& file, std::vector<ContentFault>& faults) {
+  const auto& tuning = *static_cast<const HyperCasual::Core::Settings*>(asset);
+  if (tuning.hitParticles.size() != 3)
+    faults.push_back({file, "/hitParticles",
+                      fmt::format("hitParticles holds {} template(s); it needs three (0 and 1 for a hit on a living "
+                                  "enemy, 2 for a dead enemy or a hostage)",
+                                  tuning.hitParticles.size())});
+}
+
 // The other data files a template may name, loaded on their own too so that
-// one nobody names yet is checked as well.
+// one nobody names yet is checked as well; `check` (optional) looks inside a
+// file that loaded.
 struct DataKind {
   const char* extension;
   Result<std::shared_ptr<const void>> (*load)(const std::string& path);
+  void (*check)(const void* asset, const std::string& file, std::vector<ContentFault>& faults) = nullptr;
 };
 template <typename T>
 Result<std::shared_ptr<const void>> LoadAs(const std::string& path) {
@@ -167,7 +180,8 @@ Result<std::shared_ptr<const void>> LoadAs(const std::string& path) {
 constexpr DataKind kDataKinds[] = {
     {".mat", LoadAs<Material>},
     {".mesh", LoadAs<Mesh>},
-    {".asset", LoadAs<HyperCasual::Core::Settings>},
+    {".asset", LoadAs<HyperCasual::Core::Settings>, CheckTuning},
+    {".shop", LoadAs<ShopCatalogue>},
     {".config", LoadAs<ServiceSettings>},
     {".controller", LoadAs<AnimatorController>},
     {".anim", LoadAs<AnimationClip>}};
@@ -195,7 +209,11 @@ std::vector<ContentFault> ValidateDataFile(const fs::path& file) {
     if (file.extension() != kind.extension) continue;
     const std::string path = fs::path(shown).replace_extension().generic_string();
     auto loaded = kind.load(path);
-    if (loaded) return {};
+    if (loaded) {
+      std::vector<ContentFault> faults;
+      if (kind.check) kind.check(loaded->get(), shown, faults);
+      return faults;
+    }
     const Error& e = loaded.error();
     return {{e.file.empty() ? shown : Shown(e.file), e.pointer, e.reason}};
   }

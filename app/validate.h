@@ -5,7 +5,8 @@
 // what a stage (a template whose root has a Stage component) needs to play:
 // a route (a child of the root whose first child is a Waypoint), at least
 // three waypoints ending with a Finish one, and a transport (a Helycopter
-// component). The stage catalogue's paths must name stage templates.
+// component). The stage catalogue's paths must name stage templates. The
+// tuning asset's hitParticles must hold three templates.
 // Prints one line per fault, "FILE: POINTER: reason", FILE relative to the
 // resource root when it lies inside it.
 // Does not: play the stage, or check placement (that is what screenshots are for).

@@ -1,5 +1,7 @@
 #include "core/game_components.h"
 
+#include "boss/drone.h"
+#include "boss/helicopter_boss.h"
 #include "boss/helycopter.h"
 #include "characters/ai.h"
 #include "characters/animation_item.h"
@@ -28,7 +30,15 @@
 #include "platform/engine/state_report.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/slider.h"
+#include "core/persistent_keys.h"
+#include "platform/math/functions.h"
+#include "platform/prefs/prefs.h"
+#include "progression/shop_catalogue.h"
 #include "progression/ui_leagues_progress.h"
+#include "progression/ui_shop.h"
+#include "progression/ui_shop_page.h"
+#include "progression/ui_shop_slot.h"
+#include "progression/ui_shop_tab.h"
 #include "services/ad_manager.h"
 #include "services/service_settings.h"
 #include "services/social_sdk_init.h"
@@ -45,6 +55,7 @@
 #include "ui/ui_manager.h"
 #include "ui/ui_perfect_button.h"
 #include "ui/ui_revive.h"
+#include "ui/ui_selectable_item.h"
 
 using platform::ComponentRegistry;
 
@@ -68,6 +79,12 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<UIReviveScreen>("UIReviveScreen");
   ComponentRegistry::Register<UIPerfectButton>("UIPerfectButton");
   ComponentRegistry::Register<UILeaguesProgress>("UILeaguesProgress");
+  ShopCatalogue::RegisterLoader();
+  ComponentRegistry::Register<UIShop>("UIShop");
+  ComponentRegistry::Register<UIShopSlot>("UIShopSlot");
+  ComponentRegistry::Register<UIShopPage>("UIShopPage");
+  ComponentRegistry::Register<UIShopTab>("UIShopTab");
+  ComponentRegistry::Register<UISelectableItem>("UISelectableItem");
   ComponentRegistry::Register<AudioHandler>("AudioHandler");
   ComponentRegistry::Register<Follow>("Follow");
   ComponentRegistry::Register<Fighter>("Fighter");
@@ -77,6 +94,8 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<Arrows>("Arrows");
   ComponentRegistry::Register<Floor>("Floor");
   ComponentRegistry::Register<Helycopter>("Helycopter");
+  ComponentRegistry::Register<HelicopterBoss>("HelicopterBoss");
+  ComponentRegistry::Register<Drone>("Drone");
   ComponentRegistry::Register<Waypoint>("Waypoint");
   ComponentRegistry::Register<WaypointsManager>("WaypointsManager");
   ComponentRegistry::Register<Level>("Level");
@@ -149,7 +168,21 @@ void RegisterGameComponents() {
     for (const Hostage* h : platform::SceneManager::FindAll<Hostage>())
       if (!h->isDead && !h->IsBeingDestroyed()) ++hostagesAlive;
     out["hostagesAlive"] = hostagesAlive;
+    int drones = 0;
+    for (const Drone* d : platform::SceneManager::FindAll<Drone>())
+      if (!d->isDead && !d->IsBeingDestroyed()) ++drones;
+    out["drones"] = drones;
+    out["boss"] = HelicopterBoss::instance != nullptr;
     out["hostagesSaved"] = Level::instance ? static_cast<int>(Level::instance->hostages.size()) : 0;
     out["panel"] = user->UIManager ? user->UIManager->OpenPanel() : "none";
+    if (const UIShop* shop = user->UIManager ? user->UIManager->shop.Get() : nullptr) {
+      const UIShopSlot* selected = shop->SelectedSlot();
+      out["selectedSkin"] = selected ? selected->item.name : "";
+      out["ownedSkins"] = shop->OwnedCount();
+      out["shopOpen"] = shop->sceneObject().activeSelf();
+    }
+    // Progress towards the next level skin, as the win panel's bar stores it.
+    out["skinProgress"] =
+        platform::RoundToEven(platform::Prefs::GetFloat(PersistentKeys::kUISkinProgress, 0.0f) * 100.0f);
   });
 }

@@ -54,6 +54,8 @@ void BuildGameScene(Scene& scene) {
   camera.fieldOfView = 60.0f;
   camera.nearClipPlane = 0.05f;
   camera.farClipPlane = 400.0f;
+  // The "UI" layer holds the shop stand's knife, which only the stand's camera draws.
+  camera.cullingMask = ~LayerMask::Of(layers::kUI);
   cameraObject.SetTag("MainCamera");
 
   SceneObject& sun = scene.CreateObject("Sun");

@@ -4,6 +4,9 @@
 #include <cctype>
 #include <cmath>
 
+#include "boss/drone.h"
+#include "characters/enemy.h"
+#include "characters/hostage.h"
 #include "core/persistent_keys.h"
 #include "core/user_input.h"
 #include "core/utilities.h"
@@ -12,6 +15,7 @@
 #include "platform/haptics/haptics.h"
 #include "platform/log/log.h"
 #include "platform/math/functions.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/reflect.h"
 #include "platform/scene/scene.h"
@@ -20,6 +24,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/ui_tweens.h"
 #include "progression/ui_leagues_progress.h"
+#include "progression/ui_shop.h"
 #include "services/ad_manager.h"
 #include "stages/level.h"
 #include "stages/stage_manager.h"
@@ -86,8 +91,9 @@ void User::InitGame() {
   // The rating prompt and the booster timers start here once they are part
   // of the scene.
   LoadData();
-  // The shop, the active booster and the countdown timers load here once
-  // they are part of the scene.
+  if (UIManager && UIManager->shop) UIManager->shop->PreloadAllCategories();
+  // The active booster and the countdown timers load here once they are
+  // part of the scene.
   if (UIManager) {
     UIManager->UpdateMoneyText(false, false, -1, 1.0f);
     UIManager->UpdateMoneyText(false, true, -1, 1.0f);
@@ -187,15 +193,37 @@ void User::ShowRevive(std::function<void()> onReviveFailed) {
   screen->ShowReviveScreen();
 }
 
+namespace {
+
+/// Within this many units of the Fighter a revive clears enemies and drones.
+constexpr float kReviveClearRadius = 10.0f;
+
+/// Behind the revive's black fade: hostages back on their feet, and nothing
+/// left near the Fighter that would kill it again at once.
+void ClearAroundRevived(const Player* player) {
+  for (Hostage* hostage : SceneManager::FindAll<Hostage>()) hostage->Revive();
+  if (!player) return;
+  const Vec3 at = player->transform().position();
+  for (Enemy* enemy : SceneManager::FindAll<Enemy>())
+    if (!enemy->dead && enemy->pelvis && glm::distance(enemy->pelvis->position(), at) < kReviveClearRadius)
+      enemy->TakeDamage(0.0f, true, false);
+  Drone::DestroyNear(kReviveClearRadius);
+}
+
+}  // namespace
+
 void User::Revive() {
   Slowmotion(1.0f, 0.0f, false, 0.0f);
   Image* fade = UIManager ? UIManager->cameraBlackFade.Get() : nullptr;
   if (!fade) {
+    ClearAroundRevived(player.Get());
     if (Level::instance) Level::instance->StopEveryone(false);
     gameIsRunning = true;
     return;
   }
-  UiTweens::FadeTo(*fade, 1.0f, 0.35f);
+  UiTweens::FadeTo(*fade, 1.0f, 0.35f).OnComplete([self = Ref<User>(this)] {
+    if (self) ClearAroundRevived(self->player.Get());
+  });
   UiTweens::FadeTo(*fade, 0.0f, 0.35f).SetDelay(0.9f).OnComplete([self = Ref<User>(this)] {
     if (!self) return;
     // The characters stopped for the offer move again.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "boss/helicopter_boss.h"
 #include "boss/helycopter.h"
 #include "characters/enemy.h"
 #include "core/user.h"
@@ -21,6 +22,8 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 #include "platform/time/time.h"
+#include "progression/skin.h"
+#include "progression/ui_shop.h"
 #include "stages/level.h"
 #include "stages/waypoint.h"
 #include "stages/waypoints_manager.h"
@@ -102,9 +105,19 @@ void Fighter::MountOnView(Transform& camera) {
 // --- Start-up, idle, camera ---------------------------------------------------------------------------
 
 void Fighter::InitializeFighter() {
+  // The knife of the skin the shop selects (it loads right after) goes in the hand.
+  if (User* user = User::instance; user && user->UIManager && user->UIManager->shop)
+    user->UIManager->shop->onItemSelected.Add(*this, [this](HC::Core::ISkin& skin, int) { SetKnifePrefab(skin); });
   // The default knife waits in the hand from the start screen on.
   if (!currentShell) SpawnKnife();
   RunIdle();
+}
+
+void Fighter::SetKnifePrefab(const HC::Core::ISkin& skin) {
+  AssetRef<Template> knife = skin.GetPrefab();
+  if (!knife) return;
+  shellPrefab = std::move(knife);
+  SpawnKnife();
 }
 
 void Fighter::RunIdle() {
@@ -268,8 +281,11 @@ void Fighter::SearchTarget() {
   if (const Level* level = Level::instance) {
     for (const Ref<Enemy>& enemy : level->allEnemies)
       if (enemy) add(TargetOf(*enemy));
-    if (level->isBossStage)
+    if (level->isBossStage) {
       for (const Ref<SceneObject>& drone : level->allDrones) add(drone.Get());
+      if (const HelicopterBoss* boss = HelicopterBoss::instance; boss && boss->started && !boss->dead)
+        add(&boss->sceneObject());
+    }
   }
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });

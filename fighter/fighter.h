@@ -28,6 +28,9 @@ class Transform;
 }  // namespace platform
 class Enemy;
 class Waypoint;
+namespace HC::Core {
+class ISkin;
+}
 
 class Fighter : public Player {
  public:
@@ -79,6 +82,9 @@ class Fighter : public Player {
   void SearchTarget();
   void Throw(platform::Vec3 point, bool isHold, platform::Collider* targetCollider);
   void SpawnKnife();
+  /// The shop's selection: the skin's knife becomes the one thrown, and one
+  /// is put in the hand at once. A skin without a knife template changes nothing.
+  void SetKnifePrefab(const HC::Core::ISkin& skin);
   void GetKilled();
   void OnFail();
   void SetPause(bool state) override;

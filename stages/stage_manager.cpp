@@ -73,6 +73,18 @@ std::string StageManager::TemplateNameFromPath(const std::string& path) {
   return name == "Resources" ? std::string() : name;
 }
 
+StageManager::StageData StageManager::ChosenEntry(const StageData& drawn) {
+  // The chosen stage keeps its catalogue number and pack when it has one;
+  // a stage not yet in the catalogue plays under the drawn entry's number.
+  for (std::size_t p = 0; p < stagesPacks.size(); ++p)
+    for (const StageData& candidate : stagesPacks[p].stageData)
+      if (TemplateNameFromPath(candidate.path) == chosenStage) {
+        currentPackID = static_cast<int>(p);
+        return candidate;
+      }
+  return {drawn.stageNumber, "Assets/Resources/" + chosenStage + ".prefab"};
+}
+
 void StageManager::InstantiateStage(int number, int packID, int maxLevel, std::optional<IVec2> availableStages) {
   // The stage of the scene before (and whatever else it alone used) is gone:
   // let its stored data go before the next stage is read.
@@ -95,7 +107,8 @@ void StageManager::InstantiateStage(int number, int packID, int maxLevel, std::o
   const int index = std::clamp(static_cast<int>(wrapped), 0, available - 1);
   temporalLastLevelPassed = index;
 
-  const StageData& entry = currentStagesPaths[static_cast<std::size_t>(index)];
+  StageData entry = currentStagesPaths[static_cast<std::size_t>(index)];
+  if (!chosenStage.empty()) entry = ChosenEntry(entry);
   const std::string name = TemplateNameFromPath(entry.path);
   if (name.empty()) {
     log::Error("Stage path \"{}\" does not lie in a Resources folder; no stage to play", entry.path);

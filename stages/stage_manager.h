@@ -46,6 +46,9 @@ class StageManager : public platform::Component {
   std::vector<StageData> currentStagesPaths;
 
   // Kept for the life of the process, across scene reloads.
+  /// A stage template ("Stages/Classic_4") played at every scene load in
+  /// place of the catalogue's choice, for trying one stage; empty: none.
+  static inline std::string chosenStage;
   static inline int savedLastLevelPassed = -1;
   static inline int temporalLastLevelPassed = -1;
 
@@ -62,6 +65,10 @@ class StageManager : public platform::Component {
                                                    std::optional<platform::IVec2> range);
   /// The index to play beyond the catalogue, by the out-type rule.
   int GetStageOutNumber(int stagesCount);
+
+  /// The catalogue entry of `chosenStage` (its pack becomes the current
+  /// one), or an entry for it under the drawn entry's number.
+  StageData ChosenEntry(const StageData& drawn);
 
   /// The template's name in the resource store, cut from a stored path
   /// ("Assets/Resources/Stages/Stage_1.prefab" → "Stages/Stage_1"); empty

@@ -188,7 +188,7 @@ void BuildRevive(UiBuilder& ui, RectTransform& root, UIManager& manager) {
   watch.button.onClick.Add(revive, [&revive] { revive.Revive_Watch(); });
   revive.reviveButton = perfect;
 
-  Text& decline = ui.Label(screen, "NoThanks", "No thanks", 56, {520, 110}, {0.5f, 0}, {0, 300},
+  Text& decline = ui.Label(screen, "ReviveDeclineButton", "No thanks", 56, {520, 110}, {0.5f, 0}, {0, 300},
                            UiBuilder::Hex(0xFFFFFF, 0.0f), Text::Effect::None);
   decline.SetRaycastTarget(true);
   auto& declineButton = decline.sceneObject().AddComponent<Button>();

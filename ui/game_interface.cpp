@@ -9,6 +9,8 @@
 #include "platform/ui/horizontal_layout_group.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/slider.h"
+#include "progression/shop_interface.h"
+#include "progression/ui_shop.h"
 #include "progression/ui_leagues_progress.h"
 #include "ui/end_screens.h"
 #include "ui/league_emblems.h"
@@ -145,6 +147,10 @@ Ref<UIManager> BuildGameInterface(Scene& scene, std::function<void()> onPlay) {
   });
   ui.Label(menu, "Hint", "Tap where the knife should fly", 44, {900, 70}, {0.5f, 0}, {0, 220},
            UiBuilder::Hex(0xFFFFFF, 0.85f), Text::Effect::Shadow);
+
+  // --- the shop, over the start menu; the balances stay in view above it ----
+  UIShop& shop = BuildShopScreen(ui, scene, root, menu, manager);
+  money.transform().SetSiblingIndex(shop.transform().GetSiblingIndex());
 
   // --- in-run display --------------------------------------------------------
   RectTransform& hud = ui.Stretch(root, "Game");

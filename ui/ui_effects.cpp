@@ -7,7 +7,10 @@
 
 #include "platform/routine/routine.h"
 #include "platform/time/time.h"
+#include "platform/haptics/haptics.h"
+#include "platform/tween/tween.h"
 #include "platform/ui/text.h"
+#include "ui/ui_selectable_item.h"
 
 using namespace platform;
 
@@ -24,7 +27,50 @@ Routine CountRoutine(Ref<Text> text, int from, int to, float time, std::string e
   }
 }
 
+Routine PickRoutine(std::vector<Ref<UISelectableItem>> items, std::function<void()> onComplete, float maxDelay,
+                    float perItem, float maxDuration, Ease curve) {
+  // The growing wait between two highlights, driven by a tween of its own.
+  struct Run {
+    float delay = 0.1f;
+    bool grown = false;
+  };
+  auto run = std::make_shared<Run>();
+  const float duration = items.size() == 1 ? 0.1f : std::clamp(perItem * static_cast<float>(items.size()), 0.0f,
+                                                                maxDuration);
+  TweenHandle grow = Tweens::To([run] { return run->delay; }, [run](float v) { run->delay = v; }, maxDelay, duration)
+                         .SetEase(curve)
+                         .SetUpdate(true)
+                         .OnComplete([run] { run->grown = true; });
+  for (;;) {
+    bool anyAlive = false;
+    for (const Ref<UISelectableItem>& item : items) {
+      UISelectableItem* tile = item.Get();
+      if (!tile) continue;
+      anyAlive = true;
+      tile->HighlightSlot();
+      Haptics::Light();
+      co_await WaitRealtime(std::max(run->delay, 0.01f));
+    }
+    // Nothing left to light: no pass could ever end, so the run ends here.
+    if (!anyAlive || run->grown) break;
+  }
+  grow.Kill();
+  if (onComplete) onComplete();
+}
+
 }  // namespace
+
+RoutineHandle UIEffects::PlayRandomItemsPickAnimation(Component& owner, std::vector<Ref<UISelectableItem>> items,
+                                                      std::function<void()> onComplete, float maxDelay,
+                                                      float addDurationPerItem, float maxDuration, Ease curve) {
+  const bool anyAlive = std::any_of(items.begin(), items.end(), [](const Ref<UISelectableItem>& i) { return bool(i); });
+  if (!anyAlive) {
+    if (onComplete) onComplete();
+    return {};
+  }
+  return StartRoutine(owner, PickRoutine(std::move(items), std::move(onComplete), maxDelay, addDurationPerItem,
+                                         maxDuration, curve));
+}
 
 void UIEffects::TextCounter(Text& text, int from, int to, float time, const std::string& additionalEndText,
                             const std::string& additionalStartText) {

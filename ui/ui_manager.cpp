@@ -18,6 +18,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_tweens.h"
 #include "progression/ui_leagues_progress.h"
+#include "progression/ui_shop.h"
 #include "ui/ui_effects.h"
 #include "ui/tutorial.h"
 #include "ui/ui_finish.h"
@@ -48,6 +49,7 @@ void UIManager::Reflect(FieldVisitor& v) {
   Field(v, "settings", settings);
   Field(v, "reviveScreen", reviveScreen);
   Field(v, "finishModule", finishModule);
+  Field(v, "shop", shop);
 }
 
 std::string_view UIManager::OpenPanel() const {

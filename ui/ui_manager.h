@@ -29,6 +29,7 @@ class UIScreen;
 class UILeaguesProgress;
 class UIReviveScreen;
 class UIFinish;
+class UIShop;
 
 class UIManager : public platform::Component {
  public:
@@ -63,6 +64,8 @@ class UIManager : public platform::Component {
   platform::Ref<UIReviveScreen> reviveScreen;
   /// The win and fail panels that close a stage.
   platform::Ref<UIFinish> finishModule;
+  /// The knife shop, opened from the start menu.
+  platform::Ref<UIShop> shop;
 
   int tempCoinsCount = 0;  ///< value last written to coinsText
   int tempRubyCount = 0;   ///< value last written to rubiesText

@@ -9,6 +9,8 @@
 // vertices and indices for generated geometry (particles, trails, interface).
 // Everything above the backend is the same for both backends, so the Null
 // backend sees, counts and keeps exactly what GL would draw.
+// A camera's clear keeps its background colour's alpha, so a frame can be
+// read back as a cut-out (CaptureAlpha::Straight).
 // Does not: own scene objects; items point at meshes and materials that
 // live at least until the frame has been drawn.
 #pragma once
@@ -110,6 +112,12 @@ struct FrameData {
   int DrawCallCount() const;
 };
 
+/// What a captured frame's alpha holds: Opaque, every pixel 255 (what the
+/// screen shows); Straight, the coverage of the frame (a camera cleared to
+/// transparent black leaves alpha 0 where nothing was drawn), with colours
+/// divided back out of the blend so the image reads as a cut-out.
+enum class CaptureAlpha { Opaque, Straight };
+
 class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
@@ -119,7 +127,7 @@ class RenderBackend {
   virtual IVec2 drawableSize() const = 0;
   virtual void Render(const FrameData& frame) = 0;
   /// The last frame's pixels (top row first).
-  virtual ImageData ReadPixels() = 0;
+  virtual ImageData ReadPixels(CaptureAlpha alpha) = 0;
   /// Shows the frame (windows swap buffers; off-screen backends do nothing).
   virtual void Present() {}
   virtual void Resize(IVec2 /*logical*/, IVec2 /*drawable*/) {}

@@ -206,7 +206,7 @@ class GLBackend final : public RenderBackend {
     setup_.swapBuffers();
   }
 
-  ImageData ReadPixels() override {
+  ImageData ReadPixels(CaptureAlpha alpha) override {
     ImageData image;
     image.width = size_.x;
     image.height = size_.y;
@@ -220,7 +220,10 @@ class GLBackend final : public RenderBackend {
     const std::size_t row = static_cast<std::size_t>(size_.x) * 4;
     for (int y = 0; y < size_.y; ++y)
       std::copy_n(&flipped[static_cast<std::size_t>(size_.y - 1 - y) * row], row, &image.pixels[static_cast<std::size_t>(y) * row]);
-    for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;  // the screen is opaque
+    if (alpha == CaptureAlpha::Opaque)
+      for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;  // the screen is opaque
+    else
+      Unpremultiply(image);  // drawn over transparent black, colours carry their coverage
     return image;
   }
 
@@ -594,7 +597,7 @@ class GLBackend final : public RenderBackend {
     glScissor(view.viewportOrigin.x, view.viewportOrigin.y, view.viewportSize.x, view.viewportSize.y);
     GLbitfield clear = 0;
     if (view.clearColor) {
-      glClearColor(view.backgroundColor.r, view.backgroundColor.g, view.backgroundColor.b, 1.0f);
+      glClearColor(view.backgroundColor.r, view.backgroundColor.g, view.backgroundColor.b, view.backgroundColor.a);
       clear |= GL_COLOR_BUFFER_BIT;
     }
     if (view.clearDepth) clear |= GL_DEPTH_BUFFER_BIT;

@@ -45,7 +45,7 @@ class NullBackend final : public RenderBackend {
     for (const auto& v : frame.views)
       if (v.clearColor) clear_ = v.backgroundColor;
   }
-  ImageData ReadPixels() override {
+  ImageData ReadPixels(CaptureAlpha alpha) override {
     ImageData image;
     image.width = size_.x;
     image.height = size_.y;
@@ -53,6 +53,8 @@ class NullBackend final : public RenderBackend {
     const std::uint32_t c = PackColor(clear_);
     for (std::size_t i = 0; i < image.pixels.size(); i += 4)
       for (int k = 0; k < 4; ++k) image.pixels[i + k] = static_cast<std::uint8_t>(c >> (8 * k));
+    if (alpha == CaptureAlpha::Opaque)
+      for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
     return image;
   }
   void Resize(IVec2, IVec2 drawable) override { size_ = drawable; }

@@ -32,6 +32,7 @@ void ParticleSystem::MainModule::Reflect(FieldVisitor& v) {
   Field(v, "simulationSpeed", simulationSpeed);
   Field(v, "maxParticles", maxParticles);
   Field(v, "playOnAwake", playOnAwake);
+  Field(v, "stopAction", stopAction);
 }
 void ParticleSystem::Burst::Reflect(FieldVisitor& v) {
   Field(v, "time", time);
@@ -147,6 +148,16 @@ void ParticleSystem::Simulate(float seconds) { Step(seconds); }
 void ParticleSystem::OnUpdate() {
   const float dt = main.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
   Step(dt * main.simulationSpeed);
+  // started_: a system that has never played is not "finished" yet.
+  if (main.stopAction == StopAction::Destroy && started_ && !IsBeingDestroyed() && FinishedWithChildren())
+    Destroy(&sceneObject());
+}
+
+bool ParticleSystem::FinishedWithChildren() const {
+  if (!isStopped()) return false;
+  for (ParticleSystem* ps : GetComponentsInChildren<ParticleSystem>(true))
+    if (!ps->isStopped()) return false;
+  return true;
 }
 
 void ParticleSystem::Step(float dt) {

@@ -7,7 +7,10 @@
 //            modifier (times the world gravity, 9.81 m/s² down), simulation
 //            space (world: particles stay where they were emitted; local: they
 //            move with the object), scaled or unscaled time, maxParticles,
-//            playOnAwake.
+//            playOnAwake, stop action (Destroy: once the system and every
+//            system below it have stopped and their last particle has died,
+//            the object is destroyed, so a one-shot effect cleans up after
+//            itself).
 //  emission  rate over time (particles per second), rate over distance (per
 //            metre the object moves), bursts (count at a time, repeated
 //            `cycles` times every `interval` s); `enabled` switches it.
@@ -60,6 +63,8 @@ class ParticleSystem final : public RenderComponent {
   enum class SimulationSpace { Local, World };
   enum class ShapeType { Point, Sphere, Hemisphere, Cone, Box, MeshRenderer, SkinnedMeshRenderer };
   enum class StopBehavior { StopEmitting, StopEmittingAndClear };
+  /// What happens when the system has stopped and is empty.
+  enum class StopAction { None, Destroy };
 
   struct MainModule {
     float duration = 5.0f;  ///< seconds of one emission cycle
@@ -77,6 +82,7 @@ class ParticleSystem final : public RenderComponent {
     float simulationSpeed = 1.0f;
     int maxParticles = 1000;
     bool playOnAwake = true;
+    StopAction stopAction = StopAction::None;
     void Reflect(FieldVisitor& v);
   };
   struct Burst {
@@ -173,6 +179,8 @@ class ParticleSystem final : public RenderComponent {
   template <typename F>
   void ForSelfAndChildren(bool withChildren, F f);
   void Step(float dt);
+  /// This system and every one below it stopped, with no particle left.
+  bool FinishedWithChildren() const;
   void EmitOne();
   void SampleShape(Vec3& position, Vec3& direction);
   void SampleMeshSurface(Vec3& position, Vec3& direction);
@@ -196,6 +204,7 @@ class ParticleSystem final : public RenderComponent {
 };
 
 KNIFELINE_ENUM_NAMES(ParticleSystem::SimulationSpace, "Local", "World")
+KNIFELINE_ENUM_NAMES(ParticleSystem::StopAction, "None", "Destroy")
 KNIFELINE_ENUM_NAMES(ParticleSystem::ShapeType, "Point", "Sphere", "Hemisphere", "Cone", "Box", "MeshRenderer",
                      "SkinnedMeshRenderer")
 

@@ -186,18 +186,31 @@ std::shared_ptr<Mesh> Primitives::Plane(const Vec2& size, int divisions) {
   return Finish(m, "Plane");
 }
 
-std::shared_ptr<Mesh> Primitives::Torus(float radius, float tubeRadius, int segments, int tubeSegments) {
+std::shared_ptr<Mesh> Primitives::Torus(float radius, float tubeRadius, int segments, int tubeSegments, float arc,
+                                       float taper) {
   segments = std::max(3, segments);
   tubeSegments = std::max(3, tubeSegments);
+  arc = std::clamp(arc, 1.0f, 360.0f);
+  taper = std::clamp(taper, 0.0f, 1.0f);
+  const float sweep = arc * kDeg2Rad;
   auto m = std::make_shared<Mesh>();
+  auto ringDir = [&](int s) {
+    const float a = sweep * static_cast<float>(s) / segments;
+    return Vec3(std::sin(a), 0.0f, std::cos(a));
+  };
+  auto tube = [&](int s) { return tubeRadius * (1.0f - taper * static_cast<float>(s) / segments); };
+  auto tubePoint = [&](int s, int t, Vec3* normal) {
+    const float b = kTau * static_cast<float>(t) / tubeSegments;
+    const Vec3 dir = ringDir(s);
+    const Vec3 n = dir * std::cos(b) + kVec3Up * std::sin(b);
+    if (normal) *normal = n;
+    return dir * radius + n * tube(s);
+  };
   for (int s = 0; s <= segments; ++s) {
-    const float a = kTau * static_cast<float>(s) / segments;
-    const Vec3 dir(std::sin(a), 0.0f, std::cos(a));
     for (int t = 0; t <= tubeSegments; ++t) {
-      const float b = kTau * static_cast<float>(t) / tubeSegments;
-      const Vec3 n = dir * std::cos(b) + kVec3Up * std::sin(b);
-      Vertex(*m, dir * radius + n * tubeRadius, n,
-             {static_cast<float>(s) / segments, static_cast<float>(t) / tubeSegments});
+      Vec3 n;
+      const Vec3 p = tubePoint(s, t, &n);
+      Vertex(*m, p, n, {static_cast<float>(s) / segments, static_cast<float>(t) / tubeSegments});
     }
   }
   const int cols = tubeSegments + 1;
@@ -207,6 +220,22 @@ std::shared_ptr<Mesh> Primitives::Torus(float radius, float tubeRadius, int segm
       const std::uint32_t i1 = i0 + 1, j0 = i0 + cols, j1 = j0 + 1;
       Quad(*m, i0, j0, j1, i1);
     }
+  }
+  // An open arc is closed by a flat cap at each end (none where the taper
+  // has drawn the tube to a point), facing along the ring.
+  auto cap = [&](int s, const Vec3& outward) {
+    const std::uint32_t centre = Vertex(*m, ringDir(s) * radius, outward, {0.5f, 0.5f});
+    for (int t = 0; t < tubeSegments; ++t) {
+      const std::uint32_t a = Vertex(*m, tubePoint(s, t, nullptr), outward, {0.0f, 0.0f});
+      const std::uint32_t b = Vertex(*m, tubePoint(s, t + 1, nullptr), outward, {1.0f, 0.0f});
+      const Vec3 pc = m->vertices[centre], pa = m->vertices[a], pb = m->vertices[b];
+      if (glm::dot(glm::cross(pa - pc, pb - pc), outward) >= 0.0f) m->indices.insert(m->indices.end(), {centre, a, b});
+      else m->indices.insert(m->indices.end(), {centre, b, a});
+    }
+  };
+  if (arc < 360.0f) {
+    cap(0, Vec3(-1.0f, 0.0f, 0.0f));  // the ring runs from +Z towards +X
+    if (taper < 1.0f) cap(segments, Vec3(std::cos(sweep), 0.0f, -std::sin(sweep)));
   }
   return Finish(m, "Torus");
 }

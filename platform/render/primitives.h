@@ -25,8 +25,11 @@ struct Primitives {
   static std::shared_ptr<Mesh> Cone(float radius = 0.5f, float height = 1.0f, int segments = 24);
   /// In XZ, facing +Y; `divisions` squares along each side.
   static std::shared_ptr<Mesh> Plane(const Vec2& size = Vec2(10.0f), int divisions = 1);
-  /// Ring in XZ round the Y axis.
-  static std::shared_ptr<Mesh> Torus(float radius = 0.5f, float tubeRadius = 0.2f, int segments = 24, int tubeSegments = 12);
+  /// Ring in XZ round the Y axis. `arc` degrees (1..360) of it, from +Z
+  /// towards +X, make a bend (hooks, crescents), capped flat at both ends;
+  /// `taper` (0..1) narrows the tube along the arc, 1 to a point at its end.
+  static std::shared_ptr<Mesh> Torus(float radius = 0.5f, float tubeRadius = 0.2f, int segments = 24, int tubeSegments = 12,
+                                     float arc = 360.0f, float taper = 0.0f);
   /// A box whose edges are rounded with `radius` (clamped to half the smallest side).
   static std::shared_ptr<Mesh> RoundedBox(const Vec3& size = kVec3One, float radius = 0.1f, int cornerSegments = 3);
   /// Unwelded copy with one normal per triangle (keeps uv, colours, submeshes).

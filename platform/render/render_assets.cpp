@@ -30,6 +30,8 @@ struct MeshRecipe {
   int tubeSegments = 12;
   int divisions = 1;
   int cornerSegments = 3;
+  float arc = 360.0f;
+  float taper = 0.0f;
   bool flatShaded = false;
 
   void Reflect(FieldVisitor& v) {
@@ -43,6 +45,8 @@ struct MeshRecipe {
     Field(v, "tubeSegments", tubeSegments);
     Field(v, "divisions", divisions);
     Field(v, "cornerSegments", cornerSegments);
+    Field(v, "arc", arc);
+    Field(v, "taper", taper);
     Field(v, "flatShaded", flatShaded);
   }
 };
@@ -85,7 +89,7 @@ std::shared_ptr<Mesh> Build(const MeshRecipe& r) {
     case Primitive::Cylinder: mesh = Primitives::Cylinder(r.radius, r.height, r.segments); break;
     case Primitive::Cone: mesh = Primitives::Cone(r.radius, r.height, r.segments); break;
     case Primitive::Plane: mesh = Primitives::Plane(Vec2(r.size.x, r.size.z), r.divisions); break;
-    case Primitive::Torus: mesh = Primitives::Torus(r.radius, r.tubeRadius, r.segments, r.tubeSegments); break;
+    case Primitive::Torus: mesh = Primitives::Torus(r.radius, r.tubeRadius, r.segments, r.tubeSegments, r.arc, r.taper); break;
     case Primitive::RoundedBox: mesh = Primitives::RoundedBox(r.size, r.radius, r.cornerSegments); break;
   }
   if (r.flatShaded) mesh = Primitives::FlatShaded(*mesh);

@@ -11,7 +11,9 @@
 // Keys: "primitive" (one of the names above), "size" (Box and RoundedBox
 // edges; Plane uses x and z), "radius", "height", "tubeRadius" (Torus),
 // "segments", "rings", "tubeSegments", "divisions" (Plane),
-// "cornerSegments" (each count at most 256), "flatShaded" (faceted look).
+// "cornerSegments" (each count at most 256), "arc" and "taper" (Torus: the
+// degrees of ring drawn, and how far the tube narrows along them), "flatShaded"
+// (faceted look).
 // Keys left out take the primitive's own default; keys a primitive does not
 // use are ignored. A loaded mesh's name is its resource path.
 // Component types: MeshRenderer, SkinnedMeshRenderer, Camera, Light,

@@ -405,7 +405,7 @@ void Renderer::RenderFrame() {
 }
 
 void Renderer::Present() { S().backend->Present(); }
-ImageData Renderer::CaptureFrame() { return S().backend->ReadPixels(); }
+ImageData Renderer::CaptureFrame(CaptureAlpha alpha) { return S().backend->ReadPixels(alpha); }
 void Renderer::SetEnabled(bool enabled) { S().enabled = enabled; }
 bool Renderer::enabled() { return S().enabled; }
 const RenderStats& Renderer::stats() { return S().stats; }

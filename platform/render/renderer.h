@@ -12,6 +12,7 @@
 //   Renderer::UseOffscreenGL({540, 960}, &error);    // screenshots, no display needed
 //   Renderer::UseWindowGL(window, &error);           // the game's window
 //   ... frames run ...; ImageData shot = Renderer::CaptureFrame(); WritePng(shot, "shot.png");
+//   Renderer::CaptureFrame(CaptureAlpha::Straight)    // a cut-out: icons on nothing
 // The frame-loop hook and a reset hook (interface quads, stats, RenderSettings)
 // are added on first use. Interface code submits quads each frame before the
 // render phase runs (its own Render hook with order < 0, or earlier phases).
@@ -69,7 +70,9 @@ class Renderer {
   /// Presents the last frame (window: swaps buffers).
   static void Present();
   /// The last frame drawn, RGBA, top row first; At() reads bottom-left pixels.
-  static ImageData CaptureFrame();
+  /// Straight keeps what the frame covers as alpha: clear the camera to
+  /// transparent black (SolidColor, {0, 0, 0, 0}) for a picture on nothing.
+  static ImageData CaptureFrame(CaptureAlpha alpha = CaptureAlpha::Opaque);
   /// When false the frame hook skips drawing (default true).
   static void SetEnabled(bool enabled);
   static bool enabled();

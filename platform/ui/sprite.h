@@ -7,7 +7,8 @@
 // at 2 px per unit stays sharp on windows up to twice the reference size.
 // Use: sprites come from UiSprites (vector recipes) or from code filling a
 //      UiTexture; share them with std::shared_ptr.
-// Does not: load image files (the asset loader can fill a UiTexture), or
+// Does not: load image files (the sprite asset kind, ui_components.h, reads
+// PNG pictures by resource path into a UiTexture), or
 // pack several sprites into one texture.
 #pragma once
 

@@ -6,9 +6,12 @@
 // VerticalLayoutGroup, GridLayoutGroup, LayoutElement, PagedScrollView and
 // RectMask, and the sprite asset kind: a sprite's resource path is its
 // UiSprites name ("icon/coin", "rounded/36", "frame/36/4", "circle"), so an
-// Image's "sprite" field or any AssetRef<Sprite> names one directly.
+// Image's "sprite" field or any AssetRef<Sprite> names one directly. Any
+// other path names a picture file, "Sprites/Skins/axe" reading
+// <resource root>/Sprites/Skins/axe.png (straight alpha) as a sprite of the
+// whole image, one texture pixel per reference pixel.
 // Use: RegisterUiComponents() at start-up, before templates load.
-// Does not: load sprite image files.
+// Does not: slice or pack picture files, or read formats other than PNG.
 #pragma once
 
 namespace platform {

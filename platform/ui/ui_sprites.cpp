@@ -230,6 +230,14 @@ void DrawGift(Painter& p) {
   p.Fill(ribbon, Hex(0xFFC83D));
 }
 
+void DrawKnife(Painter& p) {
+  VectorPath k = p.Path();
+  k.AddContour({{0.4f, 0.43f}, {0.63f, 0.43f}, {0.61f, 0.7f}, {0.44f, 0.94f}, {0.4f, 0.94f}});
+  k.AddRoundedRect({0.3f, 0.36f}, {0.7f, 0.43f}, 0.03f);
+  k.AddRoundedRect({0.43f, 0.06f}, {0.59f, 0.36f}, 0.06f);
+  p.Fill(k, Hex(0xFFFFFF));
+}
+
 std::shared_ptr<const Sprite> Rasterise(Painter& p, float pixelsPerUnit, Vec4 border = Vec4(0.0f)) {
   return Sprite::Whole(p.canvas.ToTexture(), pixelsPerUnit, border);
 }
@@ -242,7 +250,7 @@ std::shared_ptr<const Sprite>& Cached(const Key& key) {
 
 constexpr std::string_view kIconNames[] = {
     "coin", "ruby", "key", "lock", "star", "gear", "sound", "sound_off", "music", "vibration",
-    "play", "shop_bag", "close", "check", "arrow_left", "arrow_right", "trophy", "gift"};
+    "play", "shop_bag", "close", "check", "arrow_left", "arrow_right", "trophy", "gift", "knife"};
 static_assert(std::size(kIconNames) == static_cast<std::size_t>(UiIcon::Count));
 
 // Rounded-rectangle sprites share one shape: an outer rounded rect, and, for
@@ -326,6 +334,7 @@ std::shared_ptr<const Sprite> UiSprites::Icon(UiIcon icon, int pixels) {
     case UiIcon::ArrowRight: DrawStroke(p, {{0.38f, 0.18f}, {0.7f, 0.5f}, {0.38f, 0.82f}}, 0.14f); break;
     case UiIcon::Trophy: DrawTrophy(p); break;
     case UiIcon::Gift: DrawGift(p); break;
+    case UiIcon::Knife: DrawKnife(p); break;
     case UiIcon::Count: break;
   }
   return sprite = Rasterise(p, 2.0f);

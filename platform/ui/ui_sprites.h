@@ -5,7 +5,8 @@
 // the Image colour; panels and buttons), rounded frames (outline only),
 // circles (dots, radial fills), a soft drop shadow, and a set of icons:
 // coin, ruby, key, lock and star in their own colours, and white glyph icons
-// (gear, sound, music, vibration, play, shop bag, close, check, arrows, ...)
+// (gear, sound, music, vibration, play, shop bag, close, check, arrows,
+// knife, ...)
 // meant to be tinted. Each is rasterised by VectorCanvas at the requested
 // density and cached, so asking again is cheap. Sprites are sharp up to
 // `pixelsPerUnit` screen pixels per reference pixel (2 covers windows up to
@@ -25,7 +26,7 @@ namespace platform {
 
 enum class UiIcon {
   Coin, Ruby, Key, Lock, Star, Gear, Sound, SoundOff, Music, Vibration,
-  Play, ShopBag, Close, Check, ArrowLeft, ArrowRight, Trophy, Gift,
+  Play, ShopBag, Close, Check, ArrowLeft, ArrowRight, Trophy, Gift, Knife,
   Count
 };
 

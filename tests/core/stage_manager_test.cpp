@@ -209,3 +209,32 @@ TEST(StageManager, ABadPathIsLoggedAndTheStartScreenStays) {
 }
 
 }  // namespace
+
+TEST(StageManager, AChosenStageReplacesTheDrawWithItsOwnEntry) {
+  ptest::World world;
+  RegisterGameComponents();
+  auto& manager = world.Create("Catalogue").AddComponent<StageManager>();
+  manager.stagesPacks = {{"Classic", {{1, "Assets/Resources/Stages/Classic_1.prefab"}}},
+                         {"City", {{7, "Assets/Resources/Stages/City_2.prefab"}}}};
+  struct Case {
+    const char* chosen;
+    const char* played;
+    int number, pack;
+  };
+  const Case cases[] = {
+      {"Stages/City_2", "City_2", 7, 1},        // in the catalogue: its number and pack
+      {"Stages/Classic_12", "Classic_12", 1, 0},  // not in it: played under the drawn entry
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    StageManager::chosenStage = c.chosen;
+    manager.Initialize(0, 0, 2, std::nullopt);
+    ASSERT_TRUE(manager.currentStage);
+    EXPECT_EQ(manager.currentStage->sceneObject().name(), c.played);
+    EXPECT_EQ(manager.currentStageData.stageNumber, c.number);
+    EXPECT_EQ(manager.currentPackID, c.pack);
+    DestroyNow(&manager.currentStage->sceneObject());
+  }
+  StageManager::chosenStage.clear();
+  StageManager::ResetClassValues();
+}

@@ -71,6 +71,8 @@ endif()
 
 refused("--stages counts the stages the bot plays: use it with --autoplay" --headless --stages 3)
 refused("--stages takes a whole number of stages, 1 or more. not \"0\"" --headless --autoplay --stages 0)
+refused("--stage: there is no stage .Stages/Classic_99. .no file .*Classic_99.prefab." --headless --stage Classic_99)
+refused("--stage: there is no stage .Stages/../x. .*leaves the resource root" --headless --stage ../x)
 refused("--ads takes one of fill, nofill, fail-display, slow, never-init, consent. not \"sometimes\"" --headless --ads sometimes)
 refused("there is no scene named \"Lobby\"" --headless --scene Lobby)
 file(REMOVE_RECURSE ${scripts})

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -24,6 +25,7 @@
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/render/image_data.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/primitives.h"
 #include "platform/ui/button.h"
@@ -398,6 +400,35 @@ TEST_F(EngineTemplates, MalformedFieldsAreOneClearError) {
   ASSERT_FALSE(badLayer.ok());
   EXPECT_EQ(badLayer.error().pointer, "/layer");
   EXPECT_THAT(badLayer.error().reason, HasSubstr("unknown layer name 'Ceiling'"));
+}
+
+// A PNG under the resource root is a sprite by its path: the whole picture,
+// the right way up, at one texture pixel per reference pixel.
+TEST_F(EngineTemplates, APictureFileIsASpriteByPath) {
+  const std::string root = ::testing::TempDir() + "knifeline_pictures";
+  std::filesystem::create_directories(root + "/Sprites/Skins");
+  ImageData picture;  // 2 x 3, the top row red, the rest blue
+  picture.width = 2;
+  picture.height = 3;
+  for (int i = 0; i < 6; ++i) picture.pixels.insert(picture.pixels.end(), {std::uint8_t(i < 2 ? 255 : 0), 0, std::uint8_t(i < 2 ? 0 : 255), 200});
+  ASSERT_TRUE(WritePng(picture, root + "/Sprites/Skins/dot.png"));
+  std::filesystem::create_directories(root + "/Sprites/Skins/folder.png");  // a folder, not a picture
+  Resources::SetRoot(root);
+  auto read = Template::Parse(R"({"components": [{"type": "Image", "sprite": "Sprites/Skins/dot"}]})", "Tile.prefab");
+  ASSERT_TRUE(read.ok()) << read.error().Message();
+  const Sprite* sprite = Instantiate(**read)->GetComponent<Image>()->sprite().get();
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->size(), Vec2(2, 3));
+  const std::vector<std::uint8_t>& texels = sprite->texture->pixels();  // bottom row first
+  EXPECT_EQ(texels[0 * 8 + 2], 255) << "bottom row blue";
+  EXPECT_EQ(texels[2 * 8 + 0], 255) << "top row red";
+  EXPECT_EQ(texels[2 * 8 + 3], 200) << "alpha kept";
+  for (const char* missing : {"Sprites/Skins/none", "Sprites/Skins/folder", "../knifeline_pictures/Sprites/Skins/dot"}) {
+    auto bad = Template::Parse(fmt::format(R"({{"components": [{{"type": "Image", "sprite": "{}"}}]}})", missing), "Tile.prefab");
+    ASSERT_FALSE(bad.ok()) << missing;
+    EXPECT_EQ(bad.error().pointer, "/components/0/sprite") << missing;
+  }
+  Resources::SetRoot(KNIFELINE_SOURCE_DIR "/tests/platform/components/data");
 }
 
 // Whatever the writer puts out for a component as it comes from its factory

@@ -56,6 +56,28 @@ TEST_F(GLTest, AnUnlitBoxCoversTheCentreOverTheClearColour) {
   EXPECT_TRUE(Near(shot.At(60, 155), 0, 0, 255));
 }
 
+TEST_F(GLTest, AStraightCaptureCutsTheDrawingOutOfATransparentClear) {
+  camera->backgroundColor = Color(0, 0, 0, 0);
+  auto red = std::make_shared<Material>("Unlit");
+  red->SetColor("_Color", Color(1, 0, 0, 1));
+  auto& disc = world.Create("Disc").AddComponent<MeshRenderer>();
+  disc.SetMesh(Primitives::Sphere(0.5f, 24, 12));  // round: edge pixels partly covered
+  disc.SetSharedMaterial(red);
+  world.Frame();
+  const ImageData cut = Renderer::CaptureFrame(CaptureAlpha::Straight);
+  EXPECT_EQ(cut.At(60, 80), (std::array<std::uint8_t, 4>{255, 0, 0, 255})) << "covered";
+  EXPECT_EQ(cut.At(2, 2)[3], 0) << "nothing drawn: transparent";
+  // Edge pixels keep their partial coverage as alpha but the full colour,
+  // not red darkened by the black they were blended over.
+  for (std::size_t i = 0; i < cut.pixels.size(); i += 4) {
+    const std::uint8_t a = cut.pixels[i + 3];
+    if (a == 0 || a == 255) continue;
+    EXPECT_GE(cut.pixels[i], 240) << "alpha " << int(a);
+  }
+  // The screen's own capture stays opaque over the same frame.
+  EXPECT_EQ(Renderer::CaptureFrame().At(2, 2)[3], 255);
+}
+
 TEST_F(GLTest, TheSunLightsFacesAndCastsShadows) {
   camera->transform().SetPosition({0, 6, -0.01f});
   camera->transform().SetRotation(LookRotation({0, -1, 0.001f}));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/math/functions.h"
 #include "platform/render/primitives.h"
 
 namespace platform {
@@ -37,6 +38,44 @@ TEST(Primitives, EveryTriangleFacesOutwards) {
     EXPECT_GT(triangles, 0) << c.name;
     EXPECT_EQ(inward, 0) << c.name;
   }
+}
+
+// Signed volume through a point: positive when the triangles face outwards,
+// and the same through any point when the surface is closed.
+float SignedVolume(const Mesh& m, const Vec3& origin) {
+  double v = 0.0;
+  const glm::dvec3 o(origin);
+  for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+    const glm::dvec3 a = glm::dvec3(m.vertices[m.indices[i]]) - o, b = glm::dvec3(m.vertices[m.indices[i + 1]]) - o,
+                     c = glm::dvec3(m.vertices[m.indices[i + 2]]) - o;
+    v += glm::dot(a, glm::cross(b, c)) / 6.0;
+  }
+  return static_cast<float>(v);
+}
+
+TEST(Primitives, TorusArcsAreClosedOutwardFacingBends) {
+  const float R = 0.5f, r = 0.1f;
+  struct Case {
+    const char* name;
+    float arc, taper;
+    float volume;  // Pappus: the tube's area swept along the ring
+  };
+  const float tube = kPi * r * r;
+  const Case cases[] = {
+      {"full ring", 360.0f, 0.0f, tube * 2.0f * kPi * R},
+      {"half ring, capped", 180.0f, 0.0f, tube * kPi * R},
+      {"quarter drawn to a point", 90.0f, 1.0f, tube * 0.5f * kPi * R / 3.0f},
+      {"three quarters, half tapered", 270.0f, 0.5f, tube * 1.5f * kPi * R * (1.0f - 0.5f + 0.25f / 3.0f)},
+  };
+  for (const Case& c : cases) {
+    const auto mesh = Primitives::Torus(R, r, 96, 24, c.arc, c.taper);
+    const float v = SignedVolume(*mesh, Vec3(0.0f));
+    EXPECT_NEAR(v, c.volume, c.volume * 0.03f) << c.name;
+    EXPECT_NEAR(SignedVolume(*mesh, Vec3(3, -2, 5)), v, c.volume * 0.001f) << c.name << ": not closed";
+  }
+  // The arc starts at +Z and turns towards +X: a half ring lies on the +X side.
+  const auto half = Primitives::Torus(R, r, 24, 8, 180.0f);
+  EXPECT_NEAR(half->bounds().center.x - half->bounds().extents.x, 0.0f, 1e-4f);
 }
 
 TEST(Primitives, BoundsAndPlaneFacing) {

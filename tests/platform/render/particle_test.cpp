@@ -89,6 +89,48 @@ TEST_F(ParticleTest, TheSameSeedGivesTheSameParticles) {
   for (int i = 0; i < a.particleCount(); ++i) EXPECT_EQ(a.particles()[i].position, b.particles()[i].position);
 }
 
+// A one-shot effect with the Destroy stop action removes its object once it
+// and the systems below it are spent: not while a child's particles live,
+// not before it has played, and after an explicit Stop of a looping one.
+TEST_F(ParticleTest, TheDestroyStopActionWaitsForTheLastParticle) {
+  auto oneShot = [](ParticleSystem& ps, float lifetime) {
+    ps.main.looping = false;
+    ps.main.duration = 0.2f;
+    ps.main.startLifetime = lifetime;
+    ps.emission.rateOverTime = 0.0f;
+    ps.emission.bursts = {{0.0f, 5, 1, 0.0f}};
+  };
+  ParticleSystem& burst = System();
+  oneShot(burst, 0.45f);
+  burst.main.stopAction = ParticleSystem::StopAction::Destroy;
+  ParticleSystem& child = world.Create("Child", &burst.transform()).AddComponent<ParticleSystem>();
+  oneShot(child, 0.95f);
+  ParticleSystem& kept = System();
+  oneShot(kept, 0.45f);  // stop action None
+  ParticleSystem& idle = System();
+  idle.main.playOnAwake = false;
+  idle.main.stopAction = ParticleSystem::StopAction::Destroy;
+  ParticleSystem& looping = System();
+  looping.main.stopAction = ParticleSystem::StopAction::Destroy;
+  Ref<SceneObject> burstObject = burst.sceneObject(), keptObject = kept.sceneObject(),
+                   idleObject = idle.sceneObject(), loopingObject = looping.sceneObject();
+
+  world.Simulate(0.8f);
+  ASSERT_TRUE(burstObject) << "its own particles are gone, the child's still fly";
+  EXPECT_EQ(burst.particleCount(), 0);
+  EXPECT_GT(child.particleCount(), 0);
+  world.Simulate(0.5f);
+  EXPECT_FALSE(burstObject) << "spent, children included";
+  EXPECT_TRUE(keptObject);
+  EXPECT_TRUE(idleObject) << "never played: nothing has finished";
+  ASSERT_TRUE(loopingObject) << "a looping system never ends by itself";
+  looping.Stop();
+  world.Frame();
+  EXPECT_TRUE(loopingObject) << "stopped, but its last particles still live";
+  world.Simulate(1.0f);
+  EXPECT_FALSE(loopingObject);
+}
+
 TEST_F(ParticleTest, TrailPointsFollowAndExpire) {
   SceneObject& o = world.Create("Knife");
   auto& trail = o.AddComponent<TrailRenderer>();

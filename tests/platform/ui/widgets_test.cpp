@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "platform/ui/event_system.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform_utility.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/ui_sprites.h"
 #include "tests/platform/ui/ui_fixture.h"
 
 namespace platform::testing {
@@ -288,6 +290,28 @@ TEST(Text, WrapsAlignsAndFitsInsideItsRect) {
   EXPECT_LE(fitted.lines[0].width, 400.0f + 0.01f);
   EXPECT_LT(fitted.size, 60.0f);
   EXPECT_GE(fitted.size, 10.0f);
+}
+
+}  // namespace
+}  // namespace platform::testing
+
+namespace platform::testing {
+namespace {
+
+// Every icon has a name it is found by, and draws something in its square.
+TEST(UiSprites, EveryIconIsFoundByNameAndDrawsSomething) {
+  for (int i = 0; i < static_cast<int>(UiIcon::Count); ++i) {
+    const auto icon = static_cast<UiIcon>(i);
+    const std::string name(UiSprites::IconName(icon));
+    SCOPED_TRACE(name);
+    const auto sprite = UiSprites::Find("icon/" + name);
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite, UiSprites::Icon(icon));
+    const auto& pixels = sprite->texture->pixels();
+    int opaque = 0;
+    for (std::size_t p = 3; p < pixels.size(); p += 4) opaque += pixels[p] > 128;
+    EXPECT_GT(opaque, static_cast<int>(pixels.size() / 4 / 20));  // at least 5 % of the square
+  }
 }
 
 }  // namespace

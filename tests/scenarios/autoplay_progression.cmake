@@ -1,7 +1,8 @@
 # The bot plays a new player's first eighteen stages from a fresh data folder
 # (the Classic league, then the next), going on after a lost stage with a
 # retry: every stage must be won within three tries.
-# A run that stops early (a crash, a stall) is started again on the same data.
+# A run that stops early is started again on the same data; a run that plays
+# no stage fails.
 file(REMOVE_RECURSE ${DATA})
 set(PACK 18)
 set(wins 0)

@@ -1,0 +1,16 @@
+# Every knife skin template has its tile picture and its locked shape under
+# Sprites/Skins (scripts/render-skin-icons draws them).
+file(GLOB skins ${SOURCE}/assets/Resources/Knives/Skins/*.prefab)
+list(LENGTH skins count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "no knife skins under assets/Resources/Knives/Skins")
+endif()
+foreach(skin ${skins})
+  get_filename_component(id ${skin} NAME_WE)
+  foreach(picture ${id} ${id}_locked)
+    if(NOT EXISTS ${SOURCE}/assets/Resources/Sprites/Skins/${picture}.png)
+      message(SEND_ERROR "skin ${id} has no picture Sprites/Skins/${picture}.png (run scripts/render-skin-icons)")
+    endif()
+  endforeach()
+endforeach()
+message("${count} skins, each with its two pictures")
