@@ -175,6 +175,10 @@ void Autoplay::Play(User& user, double now) {
     if (alive != aliveAtLastLook_) throwsSinceKill_ = 0;
     aliveAtLastLook_ = alive;
   }
+  // Waiting out a reaction or the gap between throws at a target in sight:
+  // the next look is at the moment of the tap (looking costs a cast per
+  // part on screen).
+  if (sawTarget_ && now < nextTap_) return;
   std::optional<Vec2> target = PickTarget(user, kHostageClearance);
   if (!target) target = PickTarget(user, kTightHostageClearance);
   if (!target) {
