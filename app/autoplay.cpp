@@ -175,8 +175,15 @@ void Autoplay::Play(User& user, double now) {
     if (alive != aliveAtLastLook_) throwsSinceKill_ = 0;
     aliveAtLastLook_ = alive;
   }
-  std::optional<Vec2> target = PickTarget(user, kHostageClearance);
-  if (!target) target = PickTarget(user, kTightHostageClearance);
+  // Waiting out a reaction or the gap between throws at a target in sight:
+  // the next look is at the moment of the tap (looking costs a cast per
+  // part on screen).
+  if (sawTarget_ && now < nextTap_) return;
+  std::vector<platform::Bounds> hostages;
+  for (Hostage* hostage : platform::SceneManager::FindAll<Hostage>())
+    if (auto box = DrawnBounds(hostage->sceneObject())) hostages.push_back(*box);
+  std::optional<Vec2> target = PickTarget(user, hostages, kHostageClearance);
+  if (!target) target = PickTarget(user, hostages, kTightHostageClearance);
   if (!target) {
     sawTarget_ = false;
     return;
@@ -221,17 +228,13 @@ bool Autoplay::TapButton(const char* name) {
   return true;
 }
 
-std::optional<Vec2> Autoplay::PickTarget(User& user, float clearance) {
+std::optional<Vec2> Autoplay::PickTarget(User& user, const std::vector<platform::Bounds>& hostages, float clearance) {
   Level* level = Level::instance;
   platform::Camera* camera = GameCamera(user);
   if (!level || !camera) return std::nullopt;
   const Vec3 eye = camera->transform().position();
   const float width = static_cast<float>(camera->pixelWidth()), height = static_cast<float>(camera->pixelHeight());
   const platform::LayerMask mask = user.userInput ? user.userInput->inputLayerMask : platform::LayerMask::Everything();
-
-  std::vector<platform::Bounds> hostages;
-  for (Hostage* hostage : platform::SceneManager::FindAll<Hostage>())
-    if (auto box = DrawnBounds(hostage->sceneObject())) hostages.push_back(*box);
 
   std::optional<Vec2> best;
   float bestDistance = std::numeric_limits<float>::infinity();

@@ -19,7 +19,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/render/mesh.h"
 #include "platform/math/random.h"
 #include "platform/math/types.h"
 #include "platform/scene/ref.h"
@@ -55,8 +57,9 @@ class Autoplay {
   /// when no such element is active.
   bool TapButton(const char* name);
   /// The pixel to tap for the best target in view, if any, with the line of
-  /// fire kept `clearance` metres off every hostage.
-  std::optional<platform::Vec2> PickTarget(User& user, float clearance);
+  /// fire kept `clearance` metres off every hostage (their drawn boxes).
+  std::optional<platform::Vec2> PickTarget(User& user, const std::vector<platform::Bounds>& hostages,
+                                           float clearance);
 
   platform::Random random_;
   std::optional<int> limit_;

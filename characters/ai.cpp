@@ -26,6 +26,7 @@ void AI::OnStart() {
 void AI::OnPhysicsStep() {
   Enemy* enemy = host.Get();
   if (!enemy) return;
+  enemy->UpdateDormancy(distanceFindPlayer);
   User* user = User::instance;
   if (user && user->gameIsRunning && !isStatic) {
     const float d = enemy->DistanceToPlayer();
@@ -41,7 +42,9 @@ void AI::OnPhysicsStep() {
   }
   const float pull = user ? user->tuning().speedEnemyMove : 0.0f;
   enemy->speedEnemyMove = enemy->isGround || enemy->knockDown ? pull : 0.0f;
-  if (!enemy->knockDown) enemy->Movement();
+  // A dormant enemy stands still: even a zero move of its root would write
+  // the root back and so wake the ragdoll below it.
+  if (!enemy->knockDown && !enemy->dormant) enemy->Movement();
   if (!enemy->dead) enemy->CheckGround();
 }
 

@@ -7,8 +7,10 @@
 // the ground, as the ragdoll body is built) and pulls the pelvis after the
 // root body; closer than 2 m it attacks. The pull is off while a standing
 // enemy is in the air. A knocked-down enemy's root body stays where it is;
-// a dead one gets no ground checks. Each frame a standing enemy with no
-// ground under it runs its 3-second no-floor timer.
+// a dead one gets no ground checks. Each step starts with the enemy's
+// dormancy check (see enemy.h); a dormant enemy's root does not walk. Each
+// frame a standing enemy with no ground under it runs its 3-second no-floor
+// timer.
 // The level copies isStatic and distanceFindPlayer when it swaps an enemy
 // for a location template.
 // Does not: find paths around obstacles (it walks straight at its target).

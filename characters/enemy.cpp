@@ -1,6 +1,7 @@
 #include "characters/enemy.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "characters/ai.h"
@@ -111,6 +112,38 @@ float Enemy::DistanceToPlayer() const {
   return glm::distance(player->transform().position(), pelvis->position());
 }
 
+// --- dormancy ------------------------------------------------------------------------
+
+void Enemy::UpdateDormancy(float chaseRadius) {
+  const float d = DistanceToPlayer();
+  const bool idle =
+      !dead && !knockDown && !isAttacking && isGround && std::isfinite(d) && d > chaseRadius + kDormantMargin;
+  auto anyPart = [this](auto&& test) {
+    return std::any_of(rgSegments.begin(), rgSegments.end(), [&](const Ref<Rigidbody>& s) { return s && test(*s); });
+  };
+  if (dormant) {
+    if (!idle || anyPart([](const Rigidbody& b) { return !b.IsSleeping(); })) Rouse();
+    return;
+  }
+  if (!idle || rgSegments.empty()) return;
+  if (anyPart([](const Rigidbody& b) { return glm::dot(b.velocity(), b.velocity()) > kDormantRestSpeed; })) return;
+  dormant = true;
+  for (const Ref<Rigidbody>& segment : rgSegments)
+    if (segment) segment->Sleep();
+  if (ProceduralRagdoll* lift = proceduralRagdoll.Get()) lift->SetEnabled(false);
+  if (RagdollMovement* movement = ragdollMovement.Get()) movement->SetEnabled(false);
+}
+
+void Enemy::Rouse() {
+  if (!dormant) return;
+  dormant = false;
+  for (const Ref<Rigidbody>& segment : rgSegments)
+    if (segment) segment->WakeUp();
+  if (dead) return;
+  if (ProceduralRagdoll* lift = proceduralRagdoll.Get()) lift->SetEnabled(true);
+  if (RagdollMovement* movement = ragdollMovement.Get()) movement->SetEnabled(true);
+}
+
 // --- hits and damage ----------------------------------------------------------------
 
 void Enemy::TakeHit(Transform& targetHit, Shell& shell) {
@@ -146,6 +179,7 @@ void Enemy::TakeHitBuster(Transform&, SceneObject& shellObj, IShell& shell) {
 }
 
 void Enemy::TakeDamage(float damage, bool oneShot, bool isFail) {
+  Rouse();
   if (!knockDown) {
     for (std::size_t i = 0; i < rgSegments.size(); ++i) {
       Rigidbody* body = rgSegments[i].Get();

@@ -21,6 +21,12 @@
 // below the floor measured at start it dies of the fall and goes 10 s
 // later; a standing enemy in the air gets extra gravity and, after 3 s
 // without floor, falls over.
+// Dormancy: a standing enemy at rest, on the ground and farther than its
+// chase radius plus 5 m from the chased character, puts every body part to
+// sleep where it stands and turns its lift and gait off, so the physics
+// skips it. It wakes the moment the character comes within that distance,
+// it is hit or damaged, or anything wakes one of its parts (a push, a
+// contact, a moved transform); its pose is the one it slept in.
 // A booster projectile's hit starts the status condition of its kind
 // (`condition`, which may be empty: then the hit does nothing).
 // Does not: choose when to chase and attack (its AI does).
@@ -102,6 +108,8 @@ class Enemy : public Player, public IDamageable {
   /// Seconds spent standing without floor underneath.
   float timerTakeDamage = 0.0f;
   platform::RoutineHandle WakingUpCoroutine;
+  /// Asleep far from the chased character (see the top of this file).
+  bool dormant = false;
   platform::RoutineHandle attackCoroutine;
 
   /// Layer of an enemy's root collider, the one the waypoints list.
@@ -116,6 +124,10 @@ class Enemy : public Player, public IDamageable {
   static constexpr float kRemoveHeight = -20.0f;
   /// Falling this far below the floor measured at start kills.
   static constexpr float kFallDepth = 0.9f;
+  /// Metres beyond the chase radius where an idle enemy falls dormant.
+  static constexpr float kDormantMargin = 5.0f;
+  /// Squared speed (m²/s²) every part must be under to fall dormant.
+  static constexpr float kDormantRestSpeed = 0.01f;
 
   std::string_view TypeName() const override { return "Enemy"; }
   void Reflect(platform::FieldVisitor& v) override;
@@ -129,6 +141,11 @@ class Enemy : public Player, public IDamageable {
   void GetGroundPosition();
   /// Distance from the chased character to the pelvis (infinite without one).
   float DistanceToPlayer() const;
+  /// One physics step of dormancy, before the driver's: falls dormant or
+  /// wakes (see the top of this file). `chaseRadius` is the AI's.
+  void UpdateDormancy(float chaseRadius);
+  /// Wakes a dormant enemy: its parts, lift and gait run again.
+  void Rouse();
 
   void TakeHit(platform::Transform& targetHit, Shell& shell) override;
   void TakeHitBuster(platform::Transform& targetHit, platform::SceneObject& shellObj, IShell& shell) override;

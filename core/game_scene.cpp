@@ -8,6 +8,7 @@
 #include "platform/assets/template.h"
 #include "platform/log/log.h"
 #include "platform/physics/layers.h"
+#include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/scene/scene.h"
@@ -28,6 +29,12 @@ constexpr Vec3 kEyeOffset{0.0f, 1.6f, 0.0f};
 }  // namespace
 
 void BuildGameScene(Scene& scene) {
+  // An enemy's root collider is a trigger that only marks where the enemy
+  // is (for hostages, waypoints and blasts); nothing hears it overlap the
+  // enemies' own parts or one another, so those pairs are never looked at.
+  for (int layer : {layers::kEnemyBody, layers::kEnemyHead, layers::kEnemyLimb, layers::kMainEnemy})
+    Physics::IgnoreLayerCollision(layers::kMainEnemy, layer);
+
   // The sound player outlives the last scene; the first copy made here stays.
   if (AudioHandler* audio = AudioHandler::instance.Get()) audio->ResetPlayback();
   if (auto sound = Resources::Load<Template>("Game/AudioHandler")) Instantiate(*sound);

@@ -187,7 +187,7 @@ struct OverlapCollector final : Filtered<btCollisionWorld::ContactResultCallback
 std::vector<Collider*> Overlap(btCollisionShape& shape, const Vec3& center, const Quat& rotation, LayerMask mask,
                                QueryTriggerInteraction triggers) {
   PhysicsWorld& world = PhysicsWorld::Get();
-  world.SyncFromScene();
+  world.SyncFromScene(mask.value);
   btCollisionObject probe;
   probe.setCollisionShape(&shape);
   probe.setWorldTransform(btTransform(ToBt(rotation), ToBt(center)));
@@ -203,7 +203,7 @@ std::vector<RaycastHit> Ray(const Vec3& origin, const Vec3& direction, float max
                             QueryTriggerInteraction triggers, bool all) {
   if (glm::dot(direction, direction) < 1e-12f || maxDistance <= 0.0f) return {};
   PhysicsWorld& world = PhysicsWorld::Get();
-  world.SyncFromScene();
+  world.SyncFromScene(mask.value);
   const float length = std::min(maxDistance, Physics::kUnlimited);
   RayCollector collector;
   collector.filter = {mask, HitsTriggers(triggers)};
@@ -221,7 +221,7 @@ std::vector<RaycastHit> Sweep(const Vec3& origin, float radius, const Vec3& dire
                               LayerMask mask, QueryTriggerInteraction triggers) {
   if (glm::dot(direction, direction) < 1e-12f || radius <= 0.0f || maxDistance < 0.0f) return {};
   PhysicsWorld& world = PhysicsWorld::Get();
-  world.SyncFromScene();
+  world.SyncFromScene(mask.value);
   const Vec3 dir = glm::normalize(direction);
   const float length = std::min(maxDistance, Physics::kUnlimited);
   btSphereShape sphere(radius);

@@ -190,6 +190,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
   s.layer = c.sceneObject().layer();
   s.layerStamp = c.sceneObject().LayerStamp();
   colliders_.push_back(&c);
+  onLayer_[s.layer].push_back(&c);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
@@ -197,6 +198,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
   if (!s.registered) return;
   s.registered = false;
   std::erase(colliders_, &c);
+  std::erase(onLayer_[s.layer], &c);
   if (s.body) {
     BodyState& bs = *s.body->state_;
     std::erase(bs.members, &c);
@@ -234,10 +236,13 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
   BodyState& s = *b.state_;
   if (!s.registered) return;
   s.registered = false;
-  // Joints on or to this body let go of it first.
+  // Joints on or to this body let go of it first; they are built again once
+  // their bodies are back. Every other joint keeps its constraint (and its
+  // bodies sleep on): a joint still waiting is tried each pass anyway.
   for (Joint* j : joints_) {
     JointState& js = *j->state_;
-    if (js.bodyA == &b || js.bodyB == &b) ReleaseJoint(*j);
+    if (js.bodyA != &b && js.bodyB != &b) continue;
+    ReleaseJoint(*j);
     js.dirty = true;
   }
   for (Collider* c : s.members) {
@@ -297,7 +302,7 @@ bool PhysicsWorld::ChainIntact(const Collider& c) {
   return s.body || (o && !o->parentObject());
 }
 
-void PhysicsWorld::SyncFromScene() {
+void PhysicsWorld::SyncFromScene(std::uint32_t layers) {
   // Parents change only with the hierarchy and layers only through SetLayer:
   // while neither moved on since the last pass, no collider's chain or layer
   // needs a look (a pass per query, so this is most of them).
@@ -305,6 +310,21 @@ void PhysicsWorld::SyncFromScene() {
   const std::uint64_t layerChanges = SceneObject::AnyLayerChange();
   const bool reparented = hierarchy != syncedHierarchy_;
   const bool relayered = layerChanges != syncedLayers_;
+  if (layers != kAllLayers && !reparented && !relayered && !filtersDirty_) {
+    // A query sees only colliders on its layers, and the bodies they ride
+    // on; joints do not change what it finds. The step takes in the rest.
+    ++queryPass_;
+    for (std::uint32_t bits = layers; bits; bits &= bits - 1) {
+      for (Collider* c : onLayer_[std::countr_zero(bits)]) {
+        SyncCollider(*c, false, false);
+        Rigidbody* body = c->state_->body;
+        if (!body || body->state_->queryPass == queryPass_) continue;
+        body->state_->queryPass = queryPass_;
+        SyncBody(*body);
+      }
+    }
+    return;
+  }
   syncedHierarchy_ = hierarchy;
   syncedLayers_ = layerChanges;
   if (filtersDirty_) {
@@ -346,7 +366,9 @@ void PhysicsWorld::SyncCollider(Collider& c, bool checkChain, bool checkLayer) {
   if (checkLayer && owner.LayerStamp() != s.layerStamp) {
     s.layerStamp = owner.LayerStamp();
     if (owner.layer() != s.layer) {
+      std::erase(onLayer_[s.layer], &c);
       s.layer = owner.layer();
+      onLayer_[s.layer].push_back(&c);
       if (s.body && !c.isTrigger()) {
         s.body->state_->shapeDirty = true;  // recomputes the body's layer bits
         s.body->state_->readd = true;

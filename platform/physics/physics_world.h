@@ -104,6 +104,7 @@ struct BodyState {
   Vec3 preLinear{0.0f};            ///< velocities before the step (contacts)
   Vec3 preAngular{0.0f};
   float dampingStep = -1.0f;
+  std::uint32_t queryPass = 0;     ///< the query's pass that last synced it
 };
 
 struct JointState {
@@ -154,7 +155,11 @@ class PhysicsWorld {
   void ApplySolverSettings();
   void ApplyGravityTo(Rigidbody& b);
 
-  void SyncFromScene();
+  static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
+  /// Takes in scene changes. With fewer than all layers (a query's mask)
+  /// only the colliders on them and their bodies are brought up to date,
+  /// unless parents or layers changed since the last pass.
+  void SyncFromScene(std::uint32_t layers = kAllLayers);
   void Step(float dt);
 
   /// The collider a Bullet object (and, for a compound, child) stands for.
@@ -231,6 +236,8 @@ class PhysicsWorld {
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> colliders_;
   std::vector<Joint*> joints_;
+  std::vector<Collider*> onLayer_[32];  ///< registered colliders by their synced layer
+  std::uint32_t queryPass_ = 0;
   bool filtersDirty_ = false;
   // What the last pass of SyncFromScene saw.
   std::uint64_t syncedHierarchy_ = 0;

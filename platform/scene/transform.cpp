@@ -68,10 +68,18 @@ Vec3 ToEuler(const Quat& q) {
 }  // namespace
 
 void Transform::MarkDirty() {
-  // Mark this subtree; a subtree already dirty below is dirty all the way.
+  // A dirty transform has dirty children all the way down (a matrix is only
+  // made clean after its parent's), and nobody has read its stamp since it
+  // moved on (ChangeStamp cleans), so its subtree has nothing left to mark.
+  if (worldDirty_) return;
   worldDirty_ = true;
   changeStamp_ = ++GlobalStamp();
   for (const auto& child : sceneObject().children_) child->transform_->MarkDirty();
+}
+
+std::uint64_t Transform::ChangeStamp() const {
+  localToWorldMatrix();
+  return changeStamp_;
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {

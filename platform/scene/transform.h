@@ -85,8 +85,9 @@ class Transform final : public Component {
   void SetAsLastSibling();
   bool IsChildOf(const Transform& ancestor) const;  ///< true for itself too
 
-  /// Moves on every time the world placement changes.
-  std::uint64_t ChangeStamp() const { return changeStamp_; }
+  /// Moves on every time the world placement changes (and brings the world
+  /// matrix up to date, so that the next change moves it on again).
+  std::uint64_t ChangeStamp() const;
 
  private:
   friend class SceneObject;

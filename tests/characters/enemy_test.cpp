@@ -306,6 +306,47 @@ TEST(Enemy, AStandingEnemyThreeSecondsWithoutFloorFallsOver) {
   EXPECT_NEAR(a.timerTakeDamage, 0.0f, 0.05f);
 }
 
+/// Every part of the enemy sleeps.
+bool AllAsleep(Enemy& e) {
+  for (const Ref<Rigidbody>& part : e.rgSegments)
+    if (part && !part->IsSleeping()) return false;
+  return true;
+}
+
+TEST(EnemyAI, AFarIdleEnemySleepsWhereItStandsAndAHitAPushOrTheFightersApproachWakesIt) {
+  enum class Waker { knife, push, approach };
+  for (Waker w : {Waker::knife, Waker::push, Waker::approach}) {
+    EnemyStage s;  // the Fighter is 42 m away, beyond 15 + 5
+    s.Run();
+    s.stage.game.world.Simulate(1.0f);
+    Enemy& a = s.Named("A");
+    ASSERT_TRUE(a.dormant);
+    EXPECT_TRUE(AllAsleep(a));
+    EXPECT_FALSE(a.proceduralRagdoll->enabled());
+    const Vec3 hip = a.pelvis->position();
+    const float standing = Height(a);
+    s.stage.game.world.Simulate(2.0f);
+    EXPECT_EQ(a.pelvis->position(), hip);  // stands exactly as it fell asleep
+    EXPECT_EQ(Level::instance->allEnemies.size(), 2u);
+    const int step = static_cast<int>(w);
+    Rigidbody& torso = *s.Part("A", kTorso).sceneObject().GetComponent<Rigidbody>();
+    switch (w) {
+      case Waker::knife: s.knife->Hit(torso.sceneObject()); break;
+      case Waker::push: torso.AddForce(Vec3(0.0f, 0.0f, 3.0f), ForceMode::VelocityChange); break;
+      case Waker::approach: s.target().transform().SetPosition(Vec3(-1.5f, 0.0f, 12.0f)); break;
+    }
+    s.stage.game.world.Simulate(0.03f);  // one physics step
+    EXPECT_FALSE(a.dormant) << step;
+    EXPECT_FALSE(AllAsleep(a)) << step;
+    EXPECT_TRUE(a.proceduralRagdoll->enabled()) << step;
+    EXPECT_EQ(a.knockDown, w == Waker::knife) << step;
+    if (w != Waker::approach) EXPECT_GT(torso.velocity().z, 0.0f) << step;  // the push is kept
+    if (w == Waker::approach) EXPECT_TRUE(a.ragdollMovement->MovementState());  // chases at once
+    s.stage.game.world.Simulate(1.0f);
+    if (w == Waker::push) EXPECT_GT(Height(a), standing - 0.25f);  // the lift holds it up again
+  }
+}
+
 TEST(EnemyAI, ChasesBeyondTwoMetresWithinItsRadiusAndAttacksOnlyCloserThanTwo) {
   struct Case {
     const char* name;

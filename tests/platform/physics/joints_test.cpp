@@ -145,5 +145,41 @@ TEST(Joints, NewBodyBuildsOnlyItsOwnJoints) {
   EXPECT_EQ(fresh, 1);
 }
 
+// Taking a body out lets go of the joints on or to it only: the others keep
+// their tagged constraints, and a jointed pair resting on the floor sleeps on.
+TEST(Joints, RemovedBodyReleasesOnlyItsOwnJoints) {
+  World world;
+  MakeFloor(world);
+  Pendulum(world, nullptr);
+  SceneObject& upper = MakeBox(world, "Upper", {3, 4.5f, 0}, {0.1f, 1.0f, 0.1f}, 1.0f);
+  SceneObject& lower = MakeBox(world, "Lower", {3, 3.5f, 0}, {0.1f, 1.0f, 0.1f}, 1.0f);
+  upper.AddComponent<HingeJoint>().SetAnchor({0, 0.5f, 0});
+  lower.AddComponent<LimbJoint>().SetConnectedBody(upper.GetComponent<Rigidbody>());
+  SceneObject& left = MakeBox(world, "Left", {-3, 0.25f, 0}, Vec3(0.5f), 1.0f);
+  SceneObject& right = MakeBox(world, "Right", {-2.5f, 0.25f, 0}, Vec3(0.5f), 1.0f);
+  right.AddComponent<LimbJoint>().SetConnectedBody(left.GetComponent<Rigidbody>());
+  SceneObject& loose = MakeBox(world, "Loose", {6, 0.25f, 0}, Vec3(0.5f), 1.0f);
+  world.Simulate(4.0f);
+  btDiscreteDynamicsWorld& bt = detail::PhysicsWorld::Get().bt();
+  ASSERT_EQ(bt.getNumConstraints(), 4);
+  ASSERT_TRUE(left.GetComponent<Rigidbody>()->IsSleeping());
+  for (int i = 0; i < 4; ++i) bt.getConstraint(i)->setUserConstraintId(100 + i);
+
+  struct Case {
+    SceneObject* removed;
+    int constraintsLeft;
+  };
+  const Case cases[] = {{&loose, 4}, {&lower, 3}};  // no joints; the end of the chain
+  for (const Case& c : cases) {
+    c.removed->GetComponent<Rigidbody>()->SetEnabled(false);
+    world.Simulate(0.1f);
+    ASSERT_EQ(bt.getNumConstraints(), c.constraintsLeft) << c.removed->name();
+    for (int i = 0; i < c.constraintsLeft; ++i)
+      EXPECT_GE(bt.getConstraint(i)->getUserConstraintId(), 100) << c.removed->name();
+    EXPECT_TRUE(left.GetComponent<Rigidbody>()->IsSleeping()) << c.removed->name();
+    EXPECT_TRUE(right.GetComponent<Rigidbody>()->IsSleeping()) << c.removed->name();
+  }
+}
+
 }  // namespace
 }  // namespace platform::testing

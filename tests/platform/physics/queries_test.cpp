@@ -149,6 +149,13 @@ TEST(Queries, ChildCollidersOfOneBodyAreToldApart) {
   auto found = Physics::OverlapSphere({0, 1, 5}, 0.1f, LayerMask::Of(layers::kEnemyHead));
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0]->sceneObject().name(), "Head");
+  // Moved by game code: a query on either layer finds its part at the new
+  // place, whichever layer is asked first.
+  enemy.transform().SetPosition({0, 0, 8});
+  ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, &hit, 100, LayerMask::Of(layers::kEnemyHead)));
+  EXPECT_NEAR(hit.distance, 7.7f, 1e-3f);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, &hit, 100, LayerMask::Of(layers::kEnemyBody)));
+  EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
 }
 
 }  // namespace

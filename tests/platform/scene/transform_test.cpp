@@ -39,6 +39,39 @@ TEST(Transform, WorldPlacementComposesThroughParents) {
   EXPECT_TRUE(Near(child.transform().localPosition(), {-2, 0, 0}));
 }
 
+TEST(Transform, EveryMoveOfAnAncestorIsSeenWhateverWasReadBetween) {
+  testing::World world;
+  auto& root = world.Create("Root");
+  auto& child = world.Create("Child", &root.transform());
+  auto& grandchild = world.Create("Grandchild", &child.transform());
+  child.transform().SetLocalPosition({0, 1, 0});
+  grandchild.transform().SetLocalPosition({0, 0, 1});
+  // What is read between two moves of the root: nothing, a stamp or a
+  // position somewhere down the chain.
+  enum class Read { Nothing, ChildStamp, GrandchildStamp, ChildPosition, RootPosition };
+  for (Read read : {Read::Nothing, Read::ChildStamp, Read::GrandchildStamp, Read::ChildPosition, Read::RootPosition}) {
+    const auto childBefore = child.transform().ChangeStamp();
+    const auto grandchildBefore = grandchild.transform().ChangeStamp();
+    root.transform().SetPosition({1, 0, 0});
+    std::uint64_t childSeen = childBefore, grandchildSeen = grandchildBefore;
+    switch (read) {
+      case Read::Nothing: break;
+      case Read::ChildStamp: childSeen = child.transform().ChangeStamp(); break;
+      case Read::GrandchildStamp: grandchildSeen = grandchild.transform().ChangeStamp(); break;
+      case Read::ChildPosition: EXPECT_TRUE(Near(child.transform().position(), {1, 1, 0})); break;
+      case Read::RootPosition: EXPECT_TRUE(Near(root.transform().position(), {1, 0, 0})); break;
+    }
+    root.transform().SetPosition({0, 0, 2});
+    const int which = static_cast<int>(read);
+    EXPECT_NE(child.transform().ChangeStamp(), childBefore) << which;
+    EXPECT_NE(child.transform().ChangeStamp(), childSeen) << which;
+    EXPECT_NE(grandchild.transform().ChangeStamp(), grandchildBefore) << which;
+    EXPECT_NE(grandchild.transform().ChangeStamp(), grandchildSeen) << which;
+    EXPECT_TRUE(Near(grandchild.transform().position(), {0, 1, 3})) << which;
+    root.transform().SetPosition({0, 0, 0});
+  }
+}
+
 TEST(Transform, EulerAnglesAreYawPitchRollInDegrees) {
   testing::World world;
   auto& o = world.Create();
