@@ -49,7 +49,14 @@
 #include "stages/water_surface.h"
 #include "stages/waypoint.h"
 #include "stages/waypoints_manager.h"
+#include "progression/ui_xp.h"
+#include "ui/names.h"
 #include "ui/tutorial.h"
+#include "ui/ui_effects.h"
+#include "ui/ui_fly_coin.h"
+#include "ui/ui_players_list.h"
+#include "ui/ui_players_list_screen.h"
+#include "ui/ui_popups.h"
 #include "ui/ui_finish.h"
 #include "ui/ui_game.h"
 #include "ui/ui_manager.h"
@@ -105,7 +112,16 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<AI>("AI");
   ComponentRegistry::Register<Condition>("Condition");
   ComponentRegistry::Register<Hostage>("Hostage");
-  ComponentRegistry::Register<Tutorial>("Tutorial");
+  ComponentRegistry::Register<UITutorial>("UITutorial");
+  ComponentRegistry::Register<UITutorial>("Tutorial");  // the name older files use
+  ComponentRegistry::Register<UIPopups>("UIPopups");
+  ComponentRegistry::Register<UIEffects>("UIEffects");
+  ComponentRegistry::Register<UIFlyCoin>("UIFlyCoin");
+  ComponentRegistry::Register<UIXP>("UIXP");
+  ComponentRegistry::Register<Names>("Names");
+  ComponentRegistry::Register<UIPlayersList>("UIPlayersList");
+  ComponentRegistry::Register<UIPlayersScreen>("UIPlayersScreen");
+  TextAsset::RegisterLoader();
   ComponentRegistry::Register<RagdollMovement>("RagdollMovement");
   ComponentRegistry::Register<ProceduralRagdoll>("ProceduralRagdoll");
   ComponentRegistry::Register<Ragdoll>("Ragdoll");
