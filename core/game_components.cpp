@@ -197,6 +197,13 @@ void RegisterGameComponents() {
       out["ownedSkins"] = shop->OwnedCount();
       out["shopOpen"] = shop->sceneObject().activeSelf();
     }
+    if (const UIPopups* popups = user->UIManager ? user->UIManager->popupsModule.Get() : nullptr) {
+      out["points"] = popups->points;
+      out["pointsCombo"] = popups->pointsCombo;
+    }
+    out["rank"] = platform::Prefs::GetInt(UIPlayersScreen::kRankKey, 0);
+    out["xp"] = platform::Prefs::GetFloat(UIPlayersScreen::kXPKey, 0.0f);
+    out["xpToShow"] = platform::Prefs::GetFloat(UIPlayersScreen::kXPToShowKey, 0.0f);
     // Progress towards the next level skin, as the win panel's bar stores it.
     out["skinProgress"] =
         platform::RoundToEven(platform::Prefs::GetFloat(PersistentKeys::kUISkinProgress, 0.0f) * 100.0f);

@@ -31,6 +31,7 @@
 #include "ui/ui_finish.h"
 #include "ui/ui_game.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_players_list_screen.h"
 #include "ui/ui_popups.h"
 #include "ui/names.h"
 #include "ui/ui_revive.h"
@@ -155,6 +156,7 @@ void User::SendLevelFinish(const std::string& result, int progress) {
 
 void User::Finish(bool showUI) {
   if (!gameIsRunning) return;
+  UIPlayersScreen::CreditWin(Level::instance ? Level::instance->countKillEnemy : 0);
   SaveData();  // the counter is saved before it moves on
   Haptics::Medium();
   gameIsRunning = false;

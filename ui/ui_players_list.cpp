@@ -10,8 +10,8 @@
 using namespace platform;
 
 namespace {
-constexpr float kRowHeight = 118.0f;
-constexpr float kRowGap = 14.0f;
+constexpr float kRowHeight = 112.0f;
+constexpr float kRowGap = 12.0f;
 }  // namespace
 
 void UIPlayersList::Reflect(FieldVisitor& v) {

@@ -13,7 +13,6 @@
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "progression/ui_xp.h"
-#include "stages/level.h"
 #include "ui/names.h"
 #include "ui/ui_builder.h"
 
@@ -59,14 +58,8 @@ std::vector<UIPlayersList::Row> UIPlayersScreen::Table(Names& names, std::uint64
   return rows;
 }
 
-void UIPlayersScreen::OnStart() {
-  User* user = User::instance;
-  if (!user) return;
-  user->onGameFinished.Add(*this, [] {
-    const int kills = Level::instance ? Level::instance->countKillEnemy : 0;
-    Prefs::SetFloat(kXPToShowKey, Prefs::GetFloat(kXPToShowKey, 0.0f) + static_cast<float>(WinXP(kills)));
-    Prefs::Flush();
-  });
+void UIPlayersScreen::CreditWin(int kills) {
+  Prefs::SetFloat(kXPToShowKey, Prefs::GetFloat(kXPToShowKey, 0.0f) + static_cast<float>(WinXP(kills)));
 }
 
 void UIPlayersScreen::Show() {

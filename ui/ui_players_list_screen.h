@@ -2,8 +2,8 @@
 // and experience bar over a table of players (made-up people around the
 // player's own standing, the same ones on every visit of an install).
 //
-// Experience: each won stage earns 100 points and 20 a kill. They are stored
-// at once as points still to show; opening the screen runs them into the bar
+// Experience: each won stage earns 100 points and 20 a kill, stored with the
+// win's save as points still to show; opening the screen runs them into the bar
 // and stores the new rank and points when the bar stops.
 // Does not: rank real players (there are none: the others are invented).
 #pragma once
@@ -27,7 +27,7 @@ class UIPlayersScreen : public UIScreen {
   static constexpr const char* kXPKey = "PlayerXP";            // float: points inside the rank
   static constexpr const char* kRankKey = "PlayerRank";        // int
   static constexpr const char* kXPToShowKey = "PlayerXPToShow";  // float: earned, not yet on the bar
-  static constexpr int kOthers = 9;
+  static constexpr int kOthers = 8;
 
   platform::Ref<UIXP> xp;
   platform::Ref<UIPlayersList> list;
@@ -38,6 +38,8 @@ class UIPlayersScreen : public UIScreen {
 
   /// Points a won stage earns.
   static int WinXP(int kills) { return 100 + 20 * kills; }
+  /// Stores a won stage's points as still to show (saved with the progress).
+  static void CreditWin(int kills);
   /// All points earned up to `rank` plus `xp`.
   static int TotalXP(int rank, float xp);
   /// The table: kOthers invented people drawn from `names` (restarted with
@@ -47,7 +49,4 @@ class UIPlayersScreen : public UIScreen {
                                                int playerPoints);
 
   static UIPlayersScreen& Build(UiBuilder& ui, platform::RectTransform& root, platform::RectTransform& menu);
-
- protected:
-  void OnStart() override;
 };
