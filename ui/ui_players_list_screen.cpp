@@ -12,6 +12,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/ui_sprites.h"
 #include "progression/ui_xp.h"
 #include "ui/names.h"
 #include "ui/ui_builder.h"
@@ -53,7 +54,8 @@ std::vector<UIPlayersList::Row> UIPlayersScreen::Table(Names& names, std::uint64
     row.points = std::max(0, static_cast<int>(around * spread.Range(0.35f, 1.8f)));
     rows.push_back(std::move(row));
   }
-  rows.push_back({nickname.empty() ? PersistentKeys::kNicknameDefault : nickname, "You", nullptr, playerPoints, true});
+  rows.push_back({nickname.empty() ? PersistentKeys::kNicknameDefault : nickname, "You", UiSprites::Icon(UiIcon::Star),
+                  playerPoints, true});
   std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.points > b.points; });
   return rows;
 }

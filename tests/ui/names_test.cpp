@@ -85,6 +85,7 @@ TEST(Names, LongFemaleNamesCanBeLeftOut) {
 
 TEST(Names, TheGamesListsAndFlags) {
   platform::testing::World world;
+  TextAsset::RegisterLoader();
   Names& names = world.Create("Names").AddComponent<Names>();
   names.UseGameLists();
   // Longest entry that fits its place in a row of the table.
