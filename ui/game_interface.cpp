@@ -95,9 +95,9 @@ void BuildLeagueBar(UiBuilder& ui, RectTransform& menu, UIManager& manager) {
   manager.leaguesProgress = league;
 }
 
-// The notices of a run, over the in-run display: points with their rising
-// gains under the progress bar, the coin pickup, the fever bar, and the
-// size-up and near-miss notices in the middle of the screen.
+// The notices of a run, over the in-run display: under the progress bar the
+// points with their rising gains, then the fever bar; the near-miss and
+// size-up notices above the middle; the coin pickup below it.
 void BuildPopups(UiBuilder& ui, RectTransform& hud, UIManager& manager) {
   RectTransform& layer = ui.Stretch(hud, "Popups");
   auto& popups = layer.sceneObject().AddComponent<UIPopups>();
@@ -115,7 +115,7 @@ void BuildPopups(UiBuilder& ui, RectTransform& hud, UIManager& manager) {
   rising.sceneObject().SetActive(false);
   popups.addPointsText = rising;
 
-  RectTransform& coins = ui.Element(layer, "CoinsPickup", {420, 130}, {0.5f, 0.5f}, {0, 360});
+  RectTransform& coins = ui.Element(layer, "CoinsPickup", {420, 130}, {0.5f, 0.5f}, {0, -330});
   auto& coinGroup = coins.sceneObject().AddComponent<CanvasGroup>();
   coinGroup.SetAlpha(0.0f);
   coinGroup.SetBlocksRaycasts(false);
@@ -126,7 +126,7 @@ void BuildPopups(UiBuilder& ui, RectTransform& hud, UIManager& manager) {
   amount.SetAlignment(TextAnchor::MiddleLeft);
   popups.coinsPickup = coinGroup;
 
-  RectTransform& fever = ui.Element(layer, "FeverMode", {760, 170}, {0.5f, 1}, {0, -560});
+  RectTransform& fever = ui.Element(layer, "FeverMode", {760, 170}, {0.5f, 1}, {0, -500});
   auto& feverGroup = fever.sceneObject().AddComponent<CanvasGroup>();
   feverGroup.SetAlpha(0.0f);
   feverGroup.SetBlocksRaycasts(false);
@@ -145,7 +145,7 @@ void BuildPopups(UiBuilder& ui, RectTransform& hud, UIManager& manager) {
                           UiBuilder::Hex(0x4ADE80), Text::Effect::Outline);
   sizeUp.sceneObject().SetActive(false);
   popups.sizeUpText = sizeUp;
-  Text& nearMiss = ui.Label(layer, "NearMiss", "NEAR\nMISS!", 120, {900, 300}, {0.5f, 0.5f}, {0, 420},
+  Text& nearMiss = ui.Label(layer, "NearMiss", "NEAR\nMISS!", 120, {900, 300}, {0.5f, 0.5f}, {0, 180},
                             UiBuilder::Hex(0xF43F5E), Text::Effect::Outline);
   nearMiss.SetAlpha(0.0f);
   popups.ComboText = nearMiss;
