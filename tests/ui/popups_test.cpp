@@ -18,6 +18,7 @@
 #include "stages/level.h"
 #include "tests/core/game_world.h"
 #include "ui/ui_effects.h"
+#include "ui/ui_fly_coin.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_popups.h"
 
@@ -222,6 +223,43 @@ TEST(UIEffects, FlyingCoinsLandInTheCounterAndAreReused) {
   stage.Wait(0.1f);
   EXPECT_EQ(flying(true), 3);
   EXPECT_EQ(flying(false), 25);  // the landed coins flew again
+}
+
+// A burst from a picture lands on the coin counter, whose label then counts
+// up to the balance.
+TEST(UIFlyCoin, ABurstFliesIntoTheCoinCounter) {
+  RunningStage stage;
+  UIManager& ui = *stage.user().UIManager;
+  UIEffects& effects = *ui.effects;
+  SceneObject& source = stage.game.world.Create("Reward", &effects.transform());
+  auto& rect = source.AddComponent<RectTransform>();
+  rect.SetSizeDelta({120, 120});
+  rect.SetAnchoredPosition({-200, -300});
+  auto& picture = source.AddComponent<Image>();
+  auto& fly = source.AddComponent<UIFlyCoin>();
+  fly.image = picture;
+  stage.game.world.Frame();
+
+  // The place worked out for the counter is the counter's centre.
+  RectTransform& counter = ui.coinsIcon->rectTransform();
+  SceneObject& probe = stage.game.world.Create("Probe", &effects.transform());
+  auto& probeRect = probe.AddComponent<RectTransform>();
+  probeRect.SetAnchoredPosition(effects.PositionOf(counter));
+  stage.game.world.Frame();
+  const UiRect c = counter.rect();
+  const Vec3 centre = counter.transform().TransformPoint({c.x + c.width * 0.5f, c.y + c.height * 0.5f, 0.0f});
+  EXPECT_NEAR(probe.transform().position().x, centre.x, 0.5f);
+  EXPECT_NEAR(probe.transform().position().y, centre.y, 0.5f);
+
+  stage.user().moneys += 12;
+  fly.FlyCoins(12);
+  stage.Wait(0.1f);
+  int flying = 0;
+  for (const auto& child : effects.sceneObject().children())
+    flying += child->name() == "FlyingCoin" && child->activeSelf();
+  EXPECT_EQ(flying, 10);
+  stage.Wait(2.5f);
+  EXPECT_EQ(ui.coinsText->text(), std::to_string(stage.user().moneys));
 }
 
 }  // namespace
