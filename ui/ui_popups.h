@@ -10,6 +10,9 @@
 // controller call in), or hold the balances.
 #pragma once
 
+#include <string>
+
+#include "platform/math/types.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 
@@ -19,8 +22,6 @@ class Image;
 class Slider;
 class Text;
 }  // namespace platform
-
-#include "platform/math/types.h"
 
 class UIPopups : public platform::Component {
  public:
