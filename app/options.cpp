@@ -155,6 +155,8 @@ std::string HelpText() {
       "(click) the stage to throw a knife there. Clear every stop, and at the end\n"
       "the transport takes off: the stage is won. Won stages fill the win panel's\n"
       "skin bar; a full bar brings a gift: a video makes its knife yours.\n"
+      "Kills in quick succession score as a combo; RANKS on the start menu shows\n"
+      "your rank and experience among made-up players.\n"
       "\n"
       "Usage: knifeline [options]          play (in a window unless --headless)\n"
       "       knifeline prefs [--data-dir D]  print every stored value as JSON\n"

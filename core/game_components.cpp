@@ -55,7 +55,14 @@
 #include "stages/water_surface.h"
 #include "stages/waypoint.h"
 #include "stages/waypoints_manager.h"
+#include "progression/ui_xp.h"
+#include "ui/names.h"
 #include "ui/tutorial.h"
+#include "ui/ui_effects.h"
+#include "ui/ui_fly_coin.h"
+#include "ui/ui_players_list.h"
+#include "ui/ui_players_list_screen.h"
+#include "ui/ui_popups.h"
 #include "ui/ui_finish.h"
 #include "ui/ui_game.h"
 #include "ui/ui_manager.h"
@@ -118,7 +125,16 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<AI>("AI");
   ComponentRegistry::Register<Condition>("Condition");
   ComponentRegistry::Register<Hostage>("Hostage");
-  ComponentRegistry::Register<Tutorial>("Tutorial");
+  ComponentRegistry::Register<UITutorial>("UITutorial");
+  ComponentRegistry::Register<UITutorial>("Tutorial");  // the name older files use
+  ComponentRegistry::Register<UIPopups>("UIPopups");
+  ComponentRegistry::Register<UIEffects>("UIEffects");
+  ComponentRegistry::Register<UIFlyCoin>("UIFlyCoin");
+  ComponentRegistry::Register<UIXP>("UIXP");
+  ComponentRegistry::Register<Names>("Names");
+  ComponentRegistry::Register<UIPlayersList>("UIPlayersList");
+  ComponentRegistry::Register<UIPlayersScreen>("UIPlayersScreen");
+  TextAsset::RegisterLoader();
   ComponentRegistry::Register<RagdollMovement>("RagdollMovement");
   ComponentRegistry::Register<ProceduralRagdoll>("ProceduralRagdoll");
   ComponentRegistry::Register<Ragdoll>("Ragdoll");
@@ -197,6 +213,13 @@ void RegisterGameComponents() {
     }
     const UIFinish* finish = user->UIManager ? user->UIManager->finishModule.Get() : nullptr;
     out["giftOpen"] = finish && finish->skinScreen && finish->skinScreen->IsOpen();
+    if (const UIPopups* popups = user->UIManager ? user->UIManager->popupsModule.Get() : nullptr) {
+      out["points"] = popups->points;
+      out["pointsCombo"] = popups->pointsCombo;
+    }
+    out["rank"] = platform::Prefs::GetInt(UIPlayersScreen::kRankKey, 0);
+    out["xp"] = platform::Prefs::GetFloat(UIPlayersScreen::kXPKey, 0.0f);
+    out["xpToShow"] = platform::Prefs::GetFloat(UIPlayersScreen::kXPToShowKey, 0.0f);
     // Progress towards the next level skin, as the win panel's bar stores it.
     out["skinProgress"] =
         platform::RoundToEven(platform::Prefs::GetFloat(PersistentKeys::kUISkinProgress, 0.0f) * 100.0f);

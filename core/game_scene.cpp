@@ -15,7 +15,7 @@
 #include "stages/stage_manager.h"
 #include "stages/waypoints_manager.h"
 #include "ui/game_interface.h"
-#include "ui/tutorial.h"
+#include "ui/names.h"
 #include "ui/ui_manager.h"
 
 using namespace platform;
@@ -94,11 +94,9 @@ void BuildGameScene(Scene& scene) {
     if (User::instance) User::instance->RunGame();
   });
 
-  auto& tutorial = scene.CreateObject("Tutorial").AddComponent<Tutorial>();
   if (manager) {
     manager->mainCamera = camera;
     manager->userCamera = follow;
-    manager->tutorial = tutorial;
   }
   SceneObject& input = scene.CreateObject("UserInput");
   auto& userInput = input.AddComponent<UserInput>();
@@ -115,4 +113,7 @@ void BuildGameScene(Scene& scene) {
   user.userInput = userInput;
   user.fighter = fighter;
   user.player = fighter;
+  auto& names = userObject.AddComponent<Names>();
+  names.UseGameLists();
+  user.namesDatabase = names;
 }

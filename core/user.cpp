@@ -31,6 +31,9 @@
 #include "ui/ui_finish.h"
 #include "ui/ui_game.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_players_list_screen.h"
+#include "ui/ui_popups.h"
+#include "ui/names.h"
 #include "ui/ui_revive.h"
 
 using namespace platform;
@@ -43,6 +46,7 @@ void User::Reflect(FieldVisitor& v) {
   Field(v, "userInput", userInput);
   Field(v, "fighter", fighter);
   Field(v, "player", player);
+  Field(v, "namesDatabase", namesDatabase);
 }
 
 const Settings& User::tuning() const {
@@ -152,6 +156,7 @@ void User::SendLevelFinish(const std::string& result, int progress) {
 
 void User::Finish(bool showUI) {
   if (!gameIsRunning) return;
+  UIPlayersScreen::CreditWin(Level::instance ? Level::instance->countKillEnemy : 0);
   SaveData();  // the counter is saved before it moves on
   Haptics::Medium();
   gameIsRunning = false;
@@ -269,7 +274,7 @@ void User::RefreshMoney(bool counter, bool ruby, float counterTime) {
 void User::AddCoins(int addCoins) {
   moneys += addCoins;
   Haptics::Medium();
-  // The coin pickup popup shows here once the popups are part of the scene.
+  if (UIPopups* popups = UIPopups::Get()) popups->CoinPickup(addCoins);
   RefreshMoney(false, false, 0.0f);
 }
 
@@ -277,7 +282,8 @@ void User::AddRuby(int ruby, bool popup) {
   secondoryMoneys += ruby;
   currentStageSecondoryMoneys += ruby;
   Haptics::Light();
-  (void)popup;  // the ruby counter popup shows here once the popups are part of the scene
+  if (popup)
+    if (UIPopups* popups = UIPopups::Get()) popups->CountRuby();
 }
 
 void User::TakeCoins(int coins, float counterTime) {

@@ -26,6 +26,7 @@ class StageManager;
 class UserInput;
 class Fighter;
 class Player;
+class Names;
 
 class User : public platform::Component, public ICurrency {
  public:
@@ -37,6 +38,8 @@ class User : public platform::Component, public ICurrency {
   platform::Ref<::Fighter> fighter;
   /// The Fighter seen as a Player: what enemies, drones and hostages measure against.
   platform::Ref<::Player> player;
+  /// The made-up people of the players screen.
+  platform::Ref<Names> namesDatabase;
 
   // State of this scene load; the persisted ones are loaded in InitGame.
   bool gameIsRunning = false;

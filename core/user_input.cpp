@@ -43,7 +43,9 @@ void UserInput::ProcessInput() {
     if (swallowed) activateInput = true;
     return;
   }
-  if (HideTutorialOnClick && Input::pointerUp() && user->UIManager && user->UIManager->tutorial)
+  // A lift on the interface (the start control's own release among them) is
+  // no tap on the stage: the hints stay.
+  if (HideTutorialOnClick && Input::pointerUp() && !isTouchHoverUI() && user->UIManager && user->UIManager->tutorial)
     user->UIManager->tutorial->HideAll();
   if (onTap.Count() > 0) Tap();
   if (onSwipe.Count() > 0) Swipe();

@@ -78,12 +78,18 @@ void Utilities::AllignRectToWorldPoint(RectTransform& element, const Vec3& world
   if (!camera) return;
   const Vec3 screen = camera->WorldToScreenPoint(worldPosition);
   Canvas* canvas = element.rootCanvas();
-  RectTransform* canvasRect = canvas ? canvas->GetComponent<RectTransform>() : nullptr;
-  if (!canvasRect) return;
+  // The point is found in the parent's rect, and the element's pivot put
+  // there through its anchored position: the rect drives the transform, so a
+  // position written to the transform alone would not last.
+  RectTransform* parent = element.parentRect();
+  if (!canvas || !parent) return;
   Vec2 local(0.0f);
-  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*canvasRect, Vec2(screen.x, screen.y),
+  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*parent, Vec2(screen.x, screen.y),
                                                               canvas->eventCamera(), local))
     return;
-  element.transform().SetLocalPosition({local.x, local.y, 0.0f});
+  const UiRect pr = parent->rect();
+  const Vec2 anchorLo = pr.min() + pr.size() * element.anchorMin();
+  const Vec2 anchorHi = pr.min() + pr.size() * element.anchorMax();
+  element.SetAnchoredPosition(local - (anchorLo + (anchorHi - anchorLo) * element.pivot()));
 }
 

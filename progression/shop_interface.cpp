@@ -121,14 +121,9 @@ UIShopTab* MakeTab(UiBuilder& ui, RectTransform& holder) {
 
 // The shop button on the start menu, with its marker.
 void BuildShopButton(UiBuilder& ui, RectTransform& menu, UIShop& shop) {
-  RectTransform& holder = ui.Element(menu, "ShopButtonHolder", {180, 180}, {0, 0}, {120, 370});
-  ui.Panel(holder, "Lip", 50, {180, 180}, {0.5f, 0.5f}, {0, -12}, UiBuilder::Hex(0xB45309));
-  Image& face = ui.Panel(holder, "ShopButton", 50, {180, 180}, {0.5f, 0.5f}, {0, 0}, UiBuilder::Hex(0xF59E0B));
-  face.SetRaycastTarget(true);
-  ui.Icon(face, UiIcon::ShopBag, {104, 104}, {0.5f, 0.5f}, {0, 18});
-  ui.Label(face, "Label", "SHOP", 40, {180, 50}, {0.5f, 0}, {0, 30}, UiBuilder::Hex(0xFFFFFF), Text::Effect::Outline);
-  auto& button = face.sceneObject().AddComponent<Button>();
-  button.SetTransition(Selectable::Transition::Scale);
+  Button& button = ui.MenuTile(menu, "ShopButton", "SHOP", UiIcon::ShopBag, {0, 0}, {120, 370},
+                               UiBuilder::Hex(0xF59E0B), UiBuilder::Hex(0xB45309));
+  Component& holder = *button.transform().parent()->sceneObject().GetComponent<RectTransform>();
   button.onClick.Add(shop, [&shop] { shop.Show(); });
   Image& marker = ui.Picture(holder, "ShopMarker", UiSprites::Circle(), {60, 60}, {1, 1}, {-14, -14},
                              UiBuilder::Hex(0xEF4444));

@@ -25,6 +25,7 @@
 #include "stages/waypoint.h"
 #include "ui/ui_game.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_popups.h"
 
 using namespace platform;
 using HyperCasual::Core::LocationType;
@@ -248,6 +249,7 @@ void Level::CountEnemyKill() {
   currentLevelProgress = static_cast<float>(countKillEnemy) / static_cast<float>(totalEnemiesCount);
   if (User::instance && User::instance->UIManager && User::instance->UIManager->gameModule)
     User::instance->UIManager->gameModule->UpdateSlider(currentLevelProgress);
+  if (UIPopups* popups = UIPopups::Get()) popups->CountPoints();
 }
 
 void Level::RemoveEnemyData(Enemy& enemy) {

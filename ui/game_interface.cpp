@@ -17,6 +17,10 @@
 #include "ui/ui_builder.h"
 #include "ui/ui_game.h"
 #include "ui/ui_manager.h"
+#include "ui/tutorial.h"
+#include "ui/ui_effects.h"
+#include "ui/ui_players_list_screen.h"
+#include "ui/ui_popups.h"
 
 using namespace platform;
 
@@ -91,6 +95,74 @@ void BuildLeagueBar(UiBuilder& ui, RectTransform& menu, UIManager& manager) {
   manager.leaguesProgress = league;
 }
 
+// The notices of a run, over the in-run display: under the progress bar the
+// points with their rising gains, then the fever bar; the near-miss and
+// size-up notices above the middle; the coin pickup below it.
+void BuildPopups(UiBuilder& ui, RectTransform& hud, UIManager& manager) {
+  RectTransform& layer = ui.Stretch(hud, "Popups");
+  auto& popups = layer.sceneObject().AddComponent<UIPopups>();
+
+  RectTransform& score = ui.Element(layer, "Points", {600, 260}, {0.5f, 1}, {0, -300});
+  popups.pointsGroup = score.sceneObject().AddComponent<CanvasGroup>();
+  popups.pointsGroup->SetBlocksRaycasts(false);
+  Image& star = ui.Icon(score, UiIcon::Star, {84, 84}, {0.5f, 1}, {-120, -60});
+  (void)star;
+  popups.pointsText = ui.Label(score, "Total", "0", 96, {300, 120}, {0.5f, 1}, {30, -60}, UiBuilder::Hex(kGold),
+                               Text::Effect::Outline);
+  popups.pointsText->SetAlignment(TextAnchor::MiddleLeft);
+  Text& rising = ui.Label(score, "AddPoints", "+1", 80, {300, 110}, {0.5f, 0.5f}, {0, 0}, UiBuilder::Hex(0xFFFFFF),
+                          Text::Effect::Outline);
+  rising.sceneObject().SetActive(false);
+  popups.addPointsText = rising;
+
+  RectTransform& coins = ui.Element(layer, "CoinsPickup", {420, 130}, {0.5f, 0.5f}, {0, -330});
+  auto& coinGroup = coins.sceneObject().AddComponent<CanvasGroup>();
+  coinGroup.SetAlpha(0.0f);
+  coinGroup.SetBlocksRaycasts(false);
+  ui.Panel(coins, "Back", 60, {420, 130}, {0.5f, 0.5f}, {0, 0}, UiBuilder::Hex(kInk, 0.6f));
+  ui.Icon(coins, UiIcon::Coin, {110, 110}, {0, 0.5f}, {80, 0});
+  Text& amount = ui.Label(coins, "Amount", "+1", 88, {260, 130}, {0, 0.5f}, {270, 2}, UiBuilder::Hex(kGold),
+                          Text::Effect::Outline);
+  amount.SetAlignment(TextAnchor::MiddleLeft);
+  popups.coinsPickup = coinGroup;
+
+  RectTransform& fever = ui.Element(layer, "FeverMode", {760, 170}, {0.5f, 1}, {0, -500});
+  auto& feverGroup = fever.sceneObject().AddComponent<CanvasGroup>();
+  feverGroup.SetAlpha(0.0f);
+  feverGroup.SetBlocksRaycasts(false);
+  Image& badge = ui.Panel(fever, "Badge", 40, {330, 84}, {0.5f, 1}, {0, -42}, UiBuilder::Hex(0xF97316));
+  ui.Label(badge, "Caption", "FEVER!", 64, {330, 84}, {0.5f, 0.5f}, {0, 2}, UiBuilder::Hex(0xFFFFFF),
+           Text::Effect::Outline);
+  popups.feverModePopup = badge;
+  Slider& feverSlider = ui.Bar(fever, "Track", {700, 36}, {0.5f, 0}, {0, 30}, UiBuilder::Hex(kInk, 0.7f),
+                                UiBuilder::Hex(0xFB923C));
+  feverSlider.SetRange(0.0f, 1.0f);
+  popups.feverModeSlider = feverSlider;
+  popups.feverModeGroup = feverGroup;
+  fever.sceneObject().SetActive(false);
+
+  Text& sizeUp = ui.Label(layer, "SizeUp", "SIZE UP!", 120, {900, 160}, {0.5f, 0.5f}, {0, 80},
+                          UiBuilder::Hex(0x4ADE80), Text::Effect::Outline);
+  sizeUp.sceneObject().SetActive(false);
+  popups.sizeUpText = sizeUp;
+  Text& nearMiss = ui.Label(layer, "NearMiss", "NEAR\nMISS!", 120, {900, 300}, {0.5f, 0.5f}, {0, 180},
+                            UiBuilder::Hex(0xF43F5E), Text::Effect::Outline);
+  nearMiss.SetAlpha(0.0f);
+  popups.ComboText = nearMiss;
+  manager.popupsModule = popups;
+}
+
+// Flying coins and icons pass over every screen: the layer sits near the top.
+void BuildEffects(UiBuilder& ui, RectTransform& root, UIManager& manager) {
+  RectTransform& layer = ui.Stretch(root, "Effects");
+  auto& effects = layer.sceneObject().AddComponent<UIEffects>();
+  Image& coin = ui.Icon(layer, UiIcon::Coin, {90, 90}, {0.5f, 0.5f}, {0, 0});
+  coin.sceneObject().SetName("UICoin");
+  coin.sceneObject().SetActive(false);
+  effects.UICoin = &coin.sceneObject();
+  manager.effects = effects;
+}
+
 }  // namespace
 
 Ref<UIManager> BuildGameInterface(Scene& scene, std::function<void()> onPlay) {
@@ -150,6 +222,7 @@ Ref<UIManager> BuildGameInterface(Scene& scene, std::function<void()> onPlay) {
 
   // --- the shop, over the start menu; the balances stay in view above it ----
   UIShop& shop = BuildShopScreen(ui, scene, root, menu, manager);
+  manager.playersScreen = UIPlayersScreen::Build(ui, root, menu);
   money.transform().SetSiblingIndex(shop.transform().GetSiblingIndex());
 
   // --- in-run display --------------------------------------------------------
@@ -164,19 +237,18 @@ Ref<UIManager> BuildGameInterface(Scene& scene, std::function<void()> onPlay) {
   Image& stageBadge = ui.Panel(sliderRoot, "StageBadge", 40, {150, 100}, {0, 0.5f}, {60, 0}, UiBuilder::Hex(kGold));
   game.progressLevelText = ui.Label(stageBadge, "Number", "1", 60, {150, 100}, {0.5f, 0.5f}, {0, 2},
                                     UiBuilder::Hex(kInk), Text::Effect::None);
-  Image& track = ui.Panel(sliderRoot, "Track", 22, {560, 44}, {0, 0.5f}, {440, 0}, UiBuilder::Hex(kInk, 0.6f));
-  auto& slider = track.sceneObject().AddComponent<Slider>();
-  Image& fill = ui.Panel(track, "Fill", 22, {0, 0}, {0, 0}, {0, 0}, UiBuilder::Hex(0xEF4444));
-  fill.rectTransform().SetAnchors({0, 0}, {1, 1});
-  fill.rectTransform().SetSizeDelta({0, 0});
-  slider.SetFillRect(&fill.rectTransform());
-  slider.SetInteractable(false);
+  Slider& slider = ui.Bar(sliderRoot, "Track", {560, 44}, {0, 0.5f}, {440, 0}, UiBuilder::Hex(kInk, 0.6f),
+                          UiBuilder::Hex(0xEF4444));
   slider.SetValue(0.0f);
   game.progressSlider = slider;
   manager.gameModule = game;
+  BuildPopups(ui, hud, manager);
+  manager.tutorial = UITutorial::Build(ui, root);
 
   // --- the win, fail and revive screens ----------------------------------
   BuildEndScreens(ui, root, manager);
+
+  BuildEffects(ui, root, manager);
 
   // --- countdown -------------------------------------------------------------
   RectTransform& timerRoot = ui.Element(root, "Timer", {400, 300}, {0.5f, 0.5f}, {0, 200});

@@ -2,6 +2,7 @@
 
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
+#include "platform/ui/slider.h"
 
 using namespace platform;
 
@@ -71,5 +72,31 @@ Button& UiBuilder::TextButton(Component& parent, const std::string& name, const 
   face.SetRaycastTarget(true);
   Label(face, "Label", text, fontSize, size, {0.5f, 0.5f}, {0, 4}, Hex(0xFFFFFF));
   auto& button = face.sceneObject().AddComponent<Button>();
+  return button;
+}
+
+Slider& UiBuilder::Bar(Component& parent, const std::string& name, Vec2 size, Vec2 anchor, Vec2 offset, Color track,
+                       Color fill) {
+  const float radius = size.y * 0.5f;
+  Image& back = Panel(parent, name, radius, size, anchor, offset, track);
+  auto& slider = back.sceneObject().AddComponent<Slider>();
+  Image& front = Panel(back, "Fill", radius, {0, 0}, {0, 0}, {0, 0}, fill);
+  front.rectTransform().SetAnchors({0, 0}, {1, 1});
+  front.rectTransform().SetSizeDelta({0, 0});
+  slider.SetFillRect(&front.rectTransform());
+  slider.SetInteractable(false);
+  return slider;
+}
+
+Button& UiBuilder::MenuTile(Component& parent, const std::string& name, const std::string& caption, UiIcon icon,
+                            Vec2 anchor, Vec2 offset, Color face, Color lip) {
+  RectTransform& holder = Element(parent, name + "Holder", {180, 180}, anchor, offset);
+  Panel(holder, "Lip", 50, {180, 180}, {0.5f, 0.5f}, {0, -12}, lip);
+  Image& tile = Panel(holder, name, 50, {180, 180}, {0.5f, 0.5f}, {0, 0}, face);
+  tile.SetRaycastTarget(true);
+  Icon(tile, icon, {104, 104}, {0.5f, 0.5f}, {0, 18});
+  Label(tile, "Label", caption, 40, {180, 50}, {0.5f, 0}, {0, 30}, Hex(0xFFFFFF), Text::Effect::Outline);
+  auto& button = tile.sceneObject().AddComponent<Button>();
+  button.SetTransition(Selectable::Transition::Scale);
   return button;
 }

@@ -17,6 +17,7 @@
 namespace platform {
 class Button;
 class Scene;
+class Slider;
 }  // namespace platform
 
 // The game's interface palette (0xRRGGBB, for UiBuilder::Hex).
@@ -54,6 +55,15 @@ class UiBuilder {
   platform::Button& TextButton(platform::Component& parent, const std::string& name, const std::string& text,
                                platform::Vec2 size, platform::Vec2 anchor, platform::Vec2 offset,
                                platform::Color color, float fontSize);
+  /// A rounded bar (track and fill, height `size.y`) that shows a value and
+  /// takes no input.
+  platform::Slider& Bar(platform::Component& parent, const std::string& name, platform::Vec2 size,
+                        platform::Vec2 anchor, platform::Vec2 offset, platform::Color track, platform::Color fill);
+  /// A square button of the start menu: a coloured tile on a darker lip with
+  /// an icon over a caption.
+  platform::Button& MenuTile(platform::Component& parent, const std::string& name, const std::string& caption,
+                             platform::UiIcon icon, platform::Vec2 anchor, platform::Vec2 offset,
+                             platform::Color face, platform::Color lip);
 
  private:
   platform::Scene& scene_;

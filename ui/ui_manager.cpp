@@ -23,6 +23,7 @@
 #include "ui/tutorial.h"
 #include "ui/ui_finish.h"
 #include "ui/ui_game.h"
+#include "ui/ui_popups.h"
 #include "ui/ui_revive.h"
 #include "ui/ui_screen.h"
 
@@ -43,6 +44,9 @@ void UIManager::Reflect(FieldVisitor& v) {
   Field(v, "cameraBlackFade", cameraBlackFade);
   Field(v, "userCamera", userCamera);
   Field(v, "tutorial", tutorial);
+  Field(v, "popupsModule", popupsModule);
+  Field(v, "effects", effects);
+  Field(v, "playersScreen", playersScreen);
   Field(v, "leaguesProgress", leaguesProgress);
   Field(v, "gameModule", gameModule);
   Field(v, "boostersModule", boostersModule);

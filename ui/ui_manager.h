@@ -23,7 +23,9 @@ class InputField;
 class Text;
 }  // namespace platform
 class Follow;
-class Tutorial;
+class UITutorial;
+class UIPopups;
+class UIEffects;
 class UIGame;
 class UIScreen;
 class UILeaguesProgress;
@@ -53,7 +55,13 @@ class UIManager : public platform::Component {
   /// The gameplay camera rig, steered by the Fighter and shaken by impacts.
   platform::Ref<Follow> userCamera;
   /// The stage's hints, hidden at the first tap of a run.
-  platform::Ref<Tutorial> tutorial;
+  platform::Ref<UITutorial> tutorial;
+  /// The short notices of a run (coins picked up, points, fever).
+  platform::Ref<UIPopups> popupsModule;
+  /// Flying coins and icons over the whole interface.
+  platform::Ref<UIEffects> effects;
+  /// The players screen with the rank bar, opened from the start menu.
+  platform::Ref<UIScreen> playersScreen;
   platform::Ref<UILeaguesProgress> leaguesProgress;
   platform::Ref<UIGame> gameModule;
   /// The boosters screen, shown at the start of a booster stage.
