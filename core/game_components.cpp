@@ -21,6 +21,8 @@
 #include "environment/arrows.h"
 #include "environment/floor.h"
 #include "environment/start_cursor_target.h"
+#include "environment/trap_activator.h"
+#include "environment/trap_trigger.h"
 #include "fighter/fighter.h"
 #include "fighter/follow.h"
 #include "fighter/shell.h"
@@ -93,6 +95,8 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<StartCursorTarget>("StartCursorTarget");
   ComponentRegistry::Register<Arrows>("Arrows");
   ComponentRegistry::Register<Floor>("Floor");
+  ComponentRegistry::Register<TrapActivator>("TrapActivator");
+  ComponentRegistry::Register<TrapTrigger>("TrapTrigger");
   ComponentRegistry::Register<Helycopter>("Helycopter");
   ComponentRegistry::Register<HelicopterBoss>("HelicopterBoss");
   ComponentRegistry::Register<Drone>("Drone");
