@@ -340,10 +340,16 @@ TEST(EnemyAI, AFarIdleEnemySleepsWhereItStandsAndAHitAPushOrTheFightersApproachW
     EXPECT_FALSE(AllAsleep(a)) << step;
     EXPECT_TRUE(a.proceduralRagdoll->enabled()) << step;
     EXPECT_EQ(a.knockDown, w == Waker::knife) << step;
-    if (w != Waker::approach) EXPECT_GT(torso.velocity().z, 0.0f) << step;  // the push is kept
-    if (w == Waker::approach) EXPECT_TRUE(a.ragdollMovement->MovementState());  // chases at once
+    if (w != Waker::approach) {  // the push is kept
+      EXPECT_GT(torso.velocity().z, 0.0f) << step;
+    }
+    if (w == Waker::approach) {  // chases at once
+      EXPECT_TRUE(a.ragdollMovement->MovementState());
+    }
     s.stage.game.world.Simulate(1.0f);
-    if (w == Waker::push) EXPECT_GT(Height(a), standing - 0.25f);  // the lift holds it up again
+    if (w == Waker::push) {  // the lift holds it up again
+      EXPECT_GT(Height(a), standing - 0.25f);
+    }
   }
 }
 

@@ -254,7 +254,9 @@ TEST(TrapKinds, FansCatchAnEnemyOnceAndTheFloorFanKillsOnTheMoonBeforeItLands) {
     Lift(enemy);
     s.Simulate(2.05f);
     EXPECT_FLOAT_EQ(enemy.HP, c.hpAfterTwoSeconds);
-    if (std::string(c.kind) == "FloorFanTrap") EXPECT_TRUE(enemy.condition->isFly);
+    if (std::string(c.kind) == "FloorFanTrap") {
+      EXPECT_TRUE(enemy.condition->isFly);
+    }
   }
 }
 

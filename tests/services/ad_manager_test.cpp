@@ -113,7 +113,9 @@ TEST(ADManager, InterstitialPacing) {
     if (c.policy != AdPolicy::Fill) w.world.Simulate(2);
     c.before(w);
     w.world.Simulate(c.wait);
-    if (c.policy == AdPolicy::NoFill) ASSERT_FALSE(w.ads->ReadyFormats().empty());
+    if (c.policy == AdPolicy::NoFill) {
+      ASSERT_FALSE(w.ads->ReadyFormats().empty());
+    }
     w.TakeEvents();
     int continued = 0;
     ADManager::ShowInterstitialAd("finish_screen", [&] { ++continued; });

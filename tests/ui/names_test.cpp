@@ -114,7 +114,9 @@ TEST(UIPlayersScreen, TheTableIsRepeatableAndRanked) {
   for (std::size_t i = 0; i < a.size(); ++i) {
     EXPECT_EQ(a[i].name, b[i].name);
     EXPECT_EQ(a[i].points, b[i].points);
-    if (i > 0) EXPECT_GE(a[i - 1].points, a[i].points);
+    if (i > 0) {
+      EXPECT_GE(a[i - 1].points, a[i].points);
+    }
   }
   EXPECT_EQ(std::count_if(a.begin(), a.end(), [](const auto& r) { return r.isPlayer && r.name == "Kit"; }), 1);
   EXPECT_EQ(UIPlayersScreen::TotalXP(0, 120.0f), 120);
