@@ -34,6 +34,12 @@
 #include "platform/math/functions.h"
 #include "platform/prefs/prefs.h"
 #include "progression/shop_catalogue.h"
+#include "progression/ui_chest.h"
+#include "progression/ui_chest_room.h"
+#include "progression/upgrade.h"
+#include "progression/upgrades_ui.h"
+#include "core/audio_handler.h"
+#include "platform/haptics/haptics.h"
 #include "progression/ui_leagues_progress.h"
 #include "progression/ui_shop.h"
 #include "progression/ui_shop_page.h"
@@ -54,7 +60,10 @@
 #include "ui/ui_game.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_perfect_button.h"
+#include "ui/ui_rate_us.h"
 #include "ui/ui_revive.h"
+#include "ui/ui_settings.h"
+#include "ui/ui_toggles.h"
 #include "ui/ui_selectable_item.h"
 
 using platform::ComponentRegistry;
@@ -85,6 +94,13 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<UIShopPage>("UIShopPage");
   ComponentRegistry::Register<UIShopTab>("UIShopTab");
   ComponentRegistry::Register<UISelectableItem>("UISelectableItem");
+  UpgradeList::RegisterLoader();
+  ComponentRegistry::Register<UpgradesUI>("UpgradesUI");
+  ComponentRegistry::Register<UIChestRoom>("UIChestRoom");
+  ComponentRegistry::Register<UIChest>("UIChest");
+  ComponentRegistry::Register<UISettings>("UISettings");
+  ComponentRegistry::Register<UIRateUs>("UIRateUs");
+  ComponentRegistry::Register<UIToggles>("UIToggles");
   ComponentRegistry::Register<AudioHandler>("AudioHandler");
   ComponentRegistry::Register<Follow>("Follow");
   ComponentRegistry::Register<Fighter>("Fighter");
@@ -181,6 +197,20 @@ void RegisterGameComponents() {
       out["ownedSkins"] = shop->OwnedCount();
       out["shopOpen"] = shop->sceneObject().activeSelf();
     }
+    // Keys, the chest room, upgrade levels and the three switches.
+    if (::UIManager* ui = user->UIManager.Get()) {
+      out["chestRoomOpen"] = ui->chestRoom ? ui->chestRoom->IsOpen() : false;
+      if (const UIChestRoom* room = ui->chestRoom.Get(); room && room->IsOpen()) out["chestRoomKeys"] = room->collectedKeys;
+      out["settingsOpen"] = ui->settings ? ui->settings->sceneObject().activeSelf() : false;
+      out["rateUsOpen"] = ui->rateUs ? ui->rateUs->sceneObject().activeSelf() : false;
+      out["upgradesOpen"] = ui->upgrades ? ui->upgrades->sceneObject().activeSelf() : false;
+    }
+    nlohmann::json levels = nlohmann::json::array();
+    for (const Upgrade& u : user->upgrades) levels.push_back(u.currentLevel);
+    out["upgrades"] = levels;
+    out["music"] = AudioHandler::_musicOn;
+    out["sound"] = AudioHandler::soundsOn;
+    out["haptics"] = platform::Haptics::enabled();
     // Progress towards the next level skin, as the win panel's bar stores it.
     out["skinProgress"] =
         platform::RoundToEven(platform::Prefs::GetFloat(PersistentKeys::kUISkinProgress, 0.0f) * 100.0f);

@@ -11,12 +11,16 @@
 #include "platform/ui/slider.h"
 #include "progression/shop_interface.h"
 #include "progression/ui_shop.h"
+#include "progression/ui_chest_room.h"
 #include "progression/ui_leagues_progress.h"
+#include "progression/upgrades_ui.h"
 #include "ui/end_screens.h"
 #include "ui/league_emblems.h"
 #include "ui/ui_builder.h"
 #include "ui/ui_game.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_settings.h"
+#include "ui/ui_settings_screen.h"
 
 using namespace platform;
 
@@ -177,6 +181,12 @@ Ref<UIManager> BuildGameInterface(Scene& scene, std::function<void()> onPlay) {
 
   // --- the win, fail and revive screens ----------------------------------
   BuildEndScreens(ui, root, manager);
+  BuildChestRoomScreen(ui, root, manager);
+
+  // --- upgrades, settings and the rating prompt, over the start menu ---------
+  BuildUpgradesScreen(ui, root, menu, manager);
+  BuildSettingsScreen(ui, root, manager);
+  BuildRateUsScreen(ui, root, manager);
 
   // --- countdown -------------------------------------------------------------
   RectTransform& timerRoot = ui.Element(root, "Timer", {400, 300}, {0.5f, 0.5f}, {0, 200});

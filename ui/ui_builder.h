@@ -17,6 +17,7 @@ namespace platform {
 class Button;
 class Scene;
 }  // namespace platform
+class UIPerfectButton;
 
 class UiBuilder {
  public:
@@ -45,6 +46,16 @@ class UiBuilder {
   platform::Button& TextButton(platform::Component& parent, const std::string& name, const std::string& text,
                                platform::Vec2 size, platform::Vec2 anchor, platform::Vec2 offset,
                                platform::Color color, float fontSize);
+  /// A pulsing button: the holder `name` carries the button and its attention
+  /// animation (so lip, face and labels pulse and show as one); under it a
+  /// dark lip, a coloured face ("Face") with a shine and a flash clipped to it.
+  UIPerfectButton& PulseButton(platform::Component& parent, const std::string& name, platform::Vec2 size,
+                               platform::Vec2 offset, std::uint32_t colour);
+  /// A square menu tile (180 × 180) with an icon over a caption: the face
+  /// `name` is the button, under a holder `name` + "Holder" with its lip.
+  platform::Button& TileButton(platform::Component& parent, const std::string& name, platform::UiIcon icon,
+                               const std::string& caption, platform::Vec2 anchor, platform::Vec2 offset,
+                               std::uint32_t face, std::uint32_t lip);
 
  private:
   platform::Scene& scene_;
