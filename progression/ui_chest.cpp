@@ -107,7 +107,7 @@ bool UIChest::OpenChest() {
 
 void UIChest::FillTreasure(std::shared_ptr<const Sprite> icon, int count) {
   if (goldIcon) goldIcon->SetSprite(std::move(icon));
-  if (goldText) goldText->SetText(std::to_string(count));
+  if (goldText) goldText->SetText("+" + std::to_string(count));
   if (count == 0) {
     if (goldText) goldText->sceneObject().SetActive(false);
     if (goldIcon) {

@@ -17,7 +17,6 @@
 #include "progression/ui_shop.h"
 #include "progression/ui_shop_slot.h"
 #include "services/ad_manager.h"
-#include "ui/ui_effects.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_perfect_button.h"
 
@@ -160,17 +159,14 @@ void UIChestRoom::GiveTreasure(UIChest& chest) {
         chestTreasures[static_cast<std::size_t>(Random::Global().Range(0, static_cast<int>(chestTreasures.size())))];
     chest.FillTreasure(treasure.icon, treasure.count);
     chest.chestTreasure = treasure;
-    Tweens::DelayedCall(2.0f, [count = treasure.count, c = Ref<UIChest>(&chest)] {
+    Tweens::DelayedCall(2.0f, [count = treasure.count] {
       User* u = User::instance;
       if (!u) return;
-      const int before = u->secondoryMoneys;
       u->AddRuby(count, false);
-      if (c && c->goldText) UIEffects::TextCounter(*c->goldText, count, 0, 0.3f);
       if (u->UIManager) {
         const Ref<::UIManager> ui = u->UIManager;
-        Tweens::DelayedCall(1.0f, [ui, before] {
+        Tweens::DelayedCall(1.0f, [ui] {
           if (ui) ui->UpdateMoneyText(true, true, -1, 1.0f);
-          (void)before;
         });
       }
     }).SetTarget(Id());

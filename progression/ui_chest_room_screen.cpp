@@ -20,7 +20,7 @@ namespace {
 constexpr std::uint32_t kGold = 0xFFC93C;
 constexpr std::uint32_t kWood = 0xA0522D;
 constexpr std::uint32_t kWoodDark = 0x7C3A12;
-constexpr float kCell = 290.0f;
+constexpr float kCell = 280.0f;
 
 // Light rays around a centre: thin bars turned about it.
 RectTransform& Rays(UiBuilder& ui, Component& parent, const std::string& name, float length, int count, Color colour) {
@@ -56,6 +56,9 @@ UIChest* MakeChest(UiBuilder& ui, UIChestRoom& room, RectTransform& grid, int in
   ui.Panel(body, "BandLeft", 6, {26, 120}, {0, 0.5f}, {40, 0}, UiBuilder::Hex(kGold));
   ui.Panel(body, "BandRight", 6, {26, 120}, {1, 0.5f}, {-40, 0}, UiBuilder::Hex(kGold));
   ui.Panel(body, "Rim", 6, {210, 14}, {0.5f, 1}, {0, -7}, UiBuilder::Hex(kWoodDark));
+  // What shows once the lid swings up: the dark inside and the glint of coins.
+  Image& inside = ui.Panel(model, "Inside", 20, {196, 50}, {0.5f, 0}, {0, 146}, UiBuilder::Hex(0x3B1F0E));
+  ui.Panel(inside, "Glint", 14, {150, 18}, {0.5f, 0}, {0, 12}, UiBuilder::Hex(kGold, 0.85f));
   RectTransform& hinge = ui.Element(model, "Hinge", {0, 0}, {0, 0}, {0, 118});
   Image& lid = ui.Panel(hinge, "Lid", 30, {214, 74}, {0, 0}, {107, 34}, UiBuilder::Hex(0xB8642F));
   ui.Panel(lid, "LidBandLeft", 6, {26, 74}, {0, 0.5f}, {42, 0}, UiBuilder::Hex(kGold));
@@ -88,16 +91,16 @@ UIChestRoom& BuildChestRoomScreen(UiBuilder& ui, RectTransform& root, UIManager&
   auto& room = screen.sceneObject().AddComponent<UIChestRoom>();
   room.chestRoomGroup = screen.sceneObject().AddComponent<CanvasGroup>();
   room.canvas = room.chestRoomGroup;
-  Image& back = ui.Panel(screen, "Backdrop", 1, {0, 0}, {0, 0}, {0, 0}, UiBuilder::Hex(0x1E1B4B, 0.96f));
+  Image& back = ui.Panel(screen, "Backdrop", 1, {0, 0}, {0, 0}, {0, 0}, UiBuilder::Hex(0x1E1B4B, 0.99f));
   back.rectTransform().SetStretch();
   back.SetRaycastTarget(true);
   ui.Picture(screen, "Glow", UiSprites::Circle(), {1400, 1400}, {0.5f, 0.5f}, {0, -40}, UiBuilder::Hex(0x7C3AED, 0.25f));
 
-  ui.Label(screen, "Title", "CHEST ROOM", 110, {1000, 150}, {0.5f, 1}, {0, -190}, UiBuilder::Hex(kGold),
+  ui.Label(screen, "Title", "CHEST ROOM", 110, {1000, 150}, {0.5f, 1}, {0, -150}, UiBuilder::Hex(kGold),
            Text::Effect::Outline);
   // The prize card: the best treasure, or a heap of rubies when none is left.
-  Image& prize = ui.Panel(screen, "Prize", 50, {520, 300}, {0.5f, 1}, {0, -450}, UiBuilder::Hex(0x312E81));
-  ui.Panel(prize, "Frame", 50, {520, 300}, {0.5f, 0.5f}, {0, 0}, UiBuilder::Hex(kGold))
+  Image& prize = ui.Panel(screen, "Prize", 50, {520, 280}, {0.5f, 1}, {0, -380}, UiBuilder::Hex(0x312E81));
+  ui.Panel(prize, "Frame", 50, {520, 280}, {0.5f, 0.5f}, {0, 0}, UiBuilder::Hex(kGold))
       .SetSprite(UiSprites::RoundedFrame(50, 10));
   ui.Label(prize, "Caption", "BEST PRIZE", 48, {500, 70}, {0.5f, 1}, {0, -44}, UiBuilder::Hex(0xFFFFFF),
            Text::Effect::Shadow);
@@ -105,13 +108,13 @@ UIChestRoom& BuildChestRoomScreen(UiBuilder& ui, RectTransform& root, UIManager&
   room.bestTreasureIcon = ui.Picture(prize, "BestTreasure", nullptr, {200, 200}, {0.5f, 0.5f}, {0, -30});
   room.bestRubies = ui.Icon(prize, UiIcon::Ruby, {180, 180}, {0.5f, 0.5f}, {0, -30});
 
-  RectTransform& grid = ui.Element(screen, "Chests", {kCell * 3, kCell * 3}, {0.5f, 0.5f}, {0, -120});
+  RectTransform& grid = ui.Element(screen, "Chests", {kCell * 3, kCell * 3}, {0.5f, 0.5f}, {0, -10});
   room.chestsGrid = grid;
   room.chestPrefab = [builder = ui, grid = Ref<RectTransform>(grid)](UIChestRoom& r) mutable -> UIChest* {
     return grid ? MakeChest(builder, r, *grid, static_cast<int>(r.chests.size())) : nullptr;
   };
 
-  RectTransform& keys = ui.Element(screen, "Keys", {600, 130}, {0.5f, 0}, {0, 430});
+  RectTransform& keys = ui.Element(screen, "Keys", {600, 130}, {0.5f, 0}, {0, 445});
   for (int i = 0; i < 3; ++i) {
     Image& slot = ui.Picture(keys, "KeySlot" + std::to_string(i), UiSprites::Circle(), {120, 120}, {0.5f, 0.5f},
                              {-170.0f + 170.0f * static_cast<float>(i), 0}, UiBuilder::Hex(0x000000, 0.35f));
@@ -119,15 +122,15 @@ UIChestRoom& BuildChestRoomScreen(UiBuilder& ui, RectTransform& root, UIManager&
     room.keysIcons.emplace_back(slot.rectTransform());
   }
 
-  RectTransform& prompt = ui.Element(screen, "Prompt", {900, 100}, {0.5f, 0}, {0, 300});
+  RectTransform& prompt = ui.Element(screen, "Prompt", {900, 100}, {0.5f, 0}, {0, 320});
   room.choseChestGroup = prompt.sceneObject().AddComponent<CanvasGroup>();
   room.choseChestGroup->SetBlocksRaycasts(false);
   ui.Label(prompt, "Text", "PICK A CHEST!", 64, {900, 100}, {0.5f, 0.5f}, {0, 0}, UiBuilder::Hex(0xFFFFFF),
            Text::Effect::Outline);
 
-  UIPerfectButton& video = ui.PulseButton(screen, "GetKeysButton", {560, 160}, {0, 0}, 0x22C55E);
+  UIPerfectButton& video = ui.PulseButton(screen, "GetKeysButton", {560, 140}, {0, 0}, 0x22C55E);
   video.GetComponent<RectTransform>()->SetAnchors({0.5f, 0}, {0.5f, 0});
-  video.GetComponent<RectTransform>()->SetAnchoredPosition({0, 300});
+  video.GetComponent<RectTransform>()->SetAnchoredPosition({0, 320});
   if (Transform* face = video.transform().Find("Face")) {
     Component& f = *face->sceneObject().GetComponent<RectTransform>();
     ui.Icon(f, UiIcon::Play, {70, 70}, {0, 0.5f}, {70, 4});
@@ -139,7 +142,7 @@ UIChestRoom& BuildChestRoomScreen(UiBuilder& ui, RectTransform& root, UIManager&
   video.button->onClick.Add(room, [&room] { room.AddKeys_Watch(); });
   room.GetKeyAD = video;
 
-  Text& noThanks = ui.Label(screen, "NoThanks", "No, thanks", 52, {500, 90}, {0.5f, 0}, {0, 150},
+  Text& noThanks = ui.Label(screen, "NoThanks", "No, thanks", 52, {500, 90}, {0.5f, 0}, {0, 205},
                             UiBuilder::Hex(0xFFFFFF, 0.0f), Text::Effect::None);
   noThanks.SetRaycastTarget(true);
   auto& decline = noThanks.sceneObject().AddComponent<Button>();

@@ -92,7 +92,7 @@ UpgradesUI& BuildUpgradesScreen(UiBuilder& ui, RectTransform& root, RectTransfor
 
   const std::vector<Upgrade> upgrades = UpgradeList::Get();
   const float rowHeight = 230.0f;
-  const float height = 330.0f + rowHeight * static_cast<float>(upgrades.size());
+  const float height = 300.0f + rowHeight * static_cast<float>(upgrades.size());
   Image& card = ui.Panel(screen, "Card", 60, {940, height}, {0.5f, 0.5f}, {0, 0}, UiBuilder::Hex(kCard));
   ui.Panel(card, "Header", 60, {940, 170}, {0.5f, 1}, {0, -85}, UiBuilder::Hex(0x7C3AED));
   ui.Label(card, "Title", "UPGRADES", 84, {700, 150}, {0.5f, 1}, {0, -85}, UiBuilder::Hex(0xFFFFFF),
@@ -102,7 +102,7 @@ UpgradesUI& BuildUpgradesScreen(UiBuilder& ui, RectTransform& root, RectTransfor
   close.onClick.Add(panel, [&panel] { panel.Hide(); });
 
   for (std::size_t i = 0; i < upgrades.size(); ++i) {
-    const float y = -250.0f - rowHeight * static_cast<float>(i);
+    const float y = -295.0f - rowHeight * static_cast<float>(i);
     Image& row = ui.Panel(card, "Row" + std::to_string(i), 44, {860, 200}, {0.5f, 1}, {0, y}, UiBuilder::Hex(kInk, 0.6f));
     Image& disc = ui.Picture(row, "IconBack", UiSprites::Circle(), {150, 150}, {0, 0.5f}, {95, 0},
                              UiBuilder::Hex(kRowColours[i % 3]));
