@@ -14,6 +14,7 @@
 #include "core/game_components.h"
 #include "core/settings.h"
 #include "progression/shop_catalogue.h"
+#include "progression/upgrade.h"
 #include "services/service_settings.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/animator_controller.h"
@@ -182,6 +183,7 @@ constexpr DataKind kDataKinds[] = {
     {".mesh", LoadAs<Mesh>},
     {".asset", LoadAs<HyperCasual::Core::Settings>, CheckTuning},
     {".shop", LoadAs<ShopCatalogue>},
+    {".upgrades", LoadAs<UpgradeList>},
     {".config", LoadAs<ServiceSettings>},
     {".controller", LoadAs<AnimatorController>},
     {".anim", LoadAs<AnimationClip>}};
