@@ -8,6 +8,7 @@
 #include "platform/tween/tween.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "progression/upgrade.h"
@@ -18,6 +19,9 @@
 using namespace platform;
 
 namespace {
+
+constexpr std::uint32_t kBuyColour = 0x22C55E;
+constexpr std::uint32_t kIdleColour = 0x64748B;
 
 std::vector<Upgrade>* List() { return User::instance ? &User::instance->upgrades : nullptr; }
 
@@ -53,7 +57,15 @@ void UpgradesUI::CheckUpgradeAvailable() {
     if (UIPerfectButton* button = At(upgradeButton, i)) {
       if (buyable && !button->isPlaying) button->PlayAnimation(true);
       if (!buyable) button->StopAnimation(true);
+      // A row that cannot be bought greys its button; short coins show in red.
+      const Color colour = UiBuilder::Hex(buyable ? kBuyColour : kIdleColour);
+      const std::pair<const char*, Color> parts[] = {{"Face", colour}, {"Lip", colour * Color(0.66f, 0.66f, 0.66f, 1.0f)}};
+      for (const auto& [name, tint] : parts)
+        if (Transform* part = button->transform().Find(name))
+          if (auto* image = part->sceneObject().GetComponent<Image>()) image->SetColor(tint);
     }
+    if (Text* price = At(upgradeValue, i))
+      price->SetColor(UiBuilder::Hex(u.AtCap() || u.Affordable(coins) ? 0xFFFFFF : 0xFCA5A5));
     if (RectTransform* badge = At(notifications, i)) badge->sceneObject().SetActive(buyable);
   }
 }
@@ -92,7 +104,7 @@ UpgradesUI& BuildUpgradesScreen(UiBuilder& ui, RectTransform& root, RectTransfor
 
   const std::vector<Upgrade> upgrades = UpgradeList::Get();
   const float rowHeight = 230.0f;
-  const float height = 300.0f + rowHeight * static_cast<float>(upgrades.size());
+  const float height = 250.0f + rowHeight * static_cast<float>(upgrades.size());
   Image& card = ui.Panel(screen, "Card", 60, {940, height}, {0.5f, 0.5f}, {0, 0}, UiBuilder::Hex(kCard));
   ui.Panel(card, "Header", 60, {940, 170}, {0.5f, 1}, {0, -85}, UiBuilder::Hex(0x7C3AED));
   ui.Label(card, "Title", "UPGRADES", 84, {700, 150}, {0.5f, 1}, {0, -85}, UiBuilder::Hex(0xFFFFFF),
@@ -115,7 +127,7 @@ UpgradesUI& BuildUpgradesScreen(UiBuilder& ui, RectTransform& root, RectTransfor
     level.SetAlignment(TextAnchor::MiddleLeft);
     panel.levelText.emplace_back(level);
 
-    UIPerfectButton& buy = ui.PulseButton(row, "UpgradeButton" + std::to_string(i), {260, 140}, {280, 0}, 0x22C55E);
+    UIPerfectButton& buy = ui.PulseButton(row, "UpgradeButton" + std::to_string(i), {260, 140}, {280, 0}, kBuyColour);
     RectTransform* face = buy.transform().Find("Face")->sceneObject().GetComponent<RectTransform>();
     ui.Icon(*face, UiIcon::Coin, {64, 64}, {0, 0.5f}, {52, 4});
     Text& price = ui.Label(*face, "Price", "0", 54, {170, 100}, {0, 0.5f}, {165, 4}, UiBuilder::Hex(0xFFFFFF),
