@@ -154,6 +154,12 @@ void Autoplay::WaitForStart(User& user, double now) {
     return;
   }
   if (now < nextTap_) return;
+  // A rating prompt over the start screen is closed first, as a player would.
+  if (platform::FindUiElementScreenCentre(kRateUsCloseButton)) {
+    TapButton(kRateUsCloseButton);
+    nextTap_ = now + random_.Range(kReadMin, kReadMax);
+    return;
+  }
   TapButton(kStartButton);
   nextTap_ = now + 1.0;  // pressed again if the run has not begun by then
 }

@@ -24,6 +24,7 @@
 #include "environment/trap_activator.h"
 #include "environment/trap_trigger.h"
 #include "progression/shop_catalogue.h"
+#include "progression/upgrade.h"
 #include "services/service_settings.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/animator_controller.h"
@@ -273,6 +274,7 @@ constexpr DataKind kDataKinds[] = {
     {".mesh", LoadAs<Mesh>},
     {".asset", LoadAs<HyperCasual::Core::Settings>, CheckTuning},
     {".shop", LoadAs<ShopCatalogue>},
+    {".upgrades", LoadAs<UpgradeList>},
     {".config", LoadAs<ServiceSettings>},
     {".controller", LoadAs<AnimatorController>},
     {".anim", LoadAs<AnimationClip>}};

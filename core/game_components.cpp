@@ -49,6 +49,12 @@
 #include "progression/shop_catalogue.h"
 #include "progression/ui_exposed_gift.h"
 #include "progression/ui_skin_progress.h"
+#include "progression/ui_chest.h"
+#include "progression/ui_chest_room.h"
+#include "progression/upgrade.h"
+#include "progression/upgrades_ui.h"
+#include "core/audio_handler.h"
+#include "platform/haptics/haptics.h"
 #include "progression/ui_leagues_progress.h"
 #include "progression/ui_shop.h"
 #include "progression/ui_shop_page.h"
@@ -76,7 +82,10 @@
 #include "ui/ui_game.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_perfect_button.h"
+#include "ui/ui_rate_us.h"
 #include "ui/ui_revive.h"
+#include "ui/ui_settings.h"
+#include "ui/ui_toggles.h"
 #include "ui/ui_selectable_item.h"
 
 using platform::ComponentRegistry;
@@ -110,6 +119,13 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<UISkinProgress>("UISkinProgress");
   ComponentRegistry::Register<UIGift>("UIGift");
   ComponentRegistry::Register<UIExposedGift>("UIExposedGift");
+  UpgradeList::RegisterLoader();
+  ComponentRegistry::Register<UpgradesUI>("UpgradesUI");
+  ComponentRegistry::Register<UIChestRoom>("UIChestRoom");
+  ComponentRegistry::Register<UIChest>("UIChest");
+  ComponentRegistry::Register<UISettings>("UISettings");
+  ComponentRegistry::Register<UIRateUs>("UIRateUs");
+  ComponentRegistry::Register<UIToggles>("UIToggles");
   ComponentRegistry::Register<AudioHandler>("AudioHandler");
   ComponentRegistry::Register<Follow>("Follow");
   ComponentRegistry::Register<Fighter>("Fighter");
@@ -238,6 +254,20 @@ void RegisterGameComponents() {
     out["rank"] = platform::Prefs::GetInt(UIPlayersScreen::kRankKey, 0);
     out["xp"] = platform::Prefs::GetFloat(UIPlayersScreen::kXPKey, 0.0f);
     out["xpToShow"] = platform::Prefs::GetFloat(UIPlayersScreen::kXPToShowKey, 0.0f);
+    // Keys, the chest room, upgrade levels and the three switches.
+    if (::UIManager* ui = user->UIManager.Get()) {
+      out["chestRoomOpen"] = ui->chestRoom ? ui->chestRoom->IsOpen() : false;
+      if (const UIChestRoom* room = ui->chestRoom.Get(); room && room->IsOpen()) out["chestRoomKeys"] = room->collectedKeys;
+      out["settingsOpen"] = ui->settings ? ui->settings->sceneObject().activeSelf() : false;
+      out["rateUsOpen"] = ui->rateUs ? ui->rateUs->sceneObject().activeSelf() : false;
+      out["upgradesOpen"] = ui->upgrades ? ui->upgrades->sceneObject().activeSelf() : false;
+    }
+    nlohmann::json levels = nlohmann::json::array();
+    for (const Upgrade& u : user->upgrades) levels.push_back(u.currentLevel);
+    out["upgrades"] = levels;
+    out["music"] = AudioHandler::_musicOn;
+    out["sound"] = AudioHandler::soundsOn;
+    out["haptics"] = platform::Haptics::enabled();
     // Progress towards the next level skin, as the win panel's bar stores it.
     out["skinProgress"] =
         platform::RoundToEven(platform::Prefs::GetFloat(PersistentKeys::kUISkinProgress, 0.0f) * 100.0f);

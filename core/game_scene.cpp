@@ -1,5 +1,7 @@
 #include "core/game_scene.h"
 
+#include "progression/upgrade.h"
+
 #include "core/audio_handler.h"
 #include "core/user.h"
 #include "core/user_input.h"
@@ -108,6 +110,7 @@ void BuildGameScene(Scene& scene) {
   SceneObject& userObject = scene.CreateObject("User");
   auto& user = userObject.AddComponent<User>();
   user.settings = settings;
+  user.upgrades = UpgradeList::Get();
   user.UIManager = manager;
   user.stageManager = stageManager;
   user.userInput = userInput;

@@ -41,6 +41,9 @@ inline constexpr const char* kRateUsDaysPassed = "RateUs_DaysPassed";  // int, 0
 inline constexpr const char* kRateUsTimeStamp = "RateUs_TimeStamp";    // string, ""
 inline constexpr const char* kRateUsAttempts = "RateUs_Attempts";      // int, 0
 
+// Upgrades: "UpgradeLevel_" + the upgrade's index, the levels bought (int).
+inline constexpr const char* kUpgradeLevelPrefix = "UpgradeLevel_";
+
 // Timers, boosters, skin progress, debug panel.
 inline constexpr const char* kUICounters = "UICounters";                          // string, ""
 inline constexpr const char* kBooster = "booster";                                // string, ""

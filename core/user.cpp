@@ -34,6 +34,7 @@
 #include "ui/ui_players_list_screen.h"
 #include "ui/ui_popups.h"
 #include "ui/names.h"
+#include "ui/ui_rate_us.h"
 #include "ui/ui_revive.h"
 
 using namespace platform;
@@ -92,8 +93,8 @@ void User::InitGame() {
   Time::SetTargetFrameRate(60);
   Tweens::SetCapacity(1500, 300);
   if (fighter) fighter->InitializeFighter();
-  // The rating prompt and the booster timers start here once they are part
-  // of the scene.
+  if (UIManager && UIManager->rateUs) UIManager->rateUs->InitializeRateUs();
+  // The booster timers start here once they are part of the scene.
   LoadData();
   if (UIManager && UIManager->shop) UIManager->shop->PreloadAllCategories();
   // The active booster and the countdown timers load here once they are
@@ -345,6 +346,7 @@ void User::SaveData() {
   Prefs::SetString(kNickname, nickname);
   Prefs::SetInt(kLastLevelNumber, StageManager::savedLastLevelPassed);
   Prefs::SetInt(kTotalLevelsStarted, totalLevelsStarted);
+  UpgradeList::SaveLevels(upgrades);
   Prefs::Flush();
 }
 
@@ -372,7 +374,10 @@ void User::LoadData() {
   nickname = Prefs::GetString(kNickname, kNicknameDefault);
   StageManager::savedLastLevelPassed = ReadCount(kLastLevelNumber, kLastLevelNumberDefault, -1, kMaxStage);
   totalLevelsStarted = ReadCount(kTotalLevelsStarted, 0, 0, kMaxAmount);
+  UpgradeList::LoadLevels(upgrades);
 }
+
+float User::FeverUpgradeSeconds() const { return upgrades.size() > 1 ? upgrades[1].GetUpgradeValue() : 0.0f; }
 
 void User::SaveTimestamp() {
   Prefs::SetString(PersistentKeys::kPreviousTime, Utilities::FormatTimestamp(Utilities::GetTimestamp()));

@@ -20,6 +20,7 @@
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 #include "platform/tween/tween.h"
+#include "progression/upgrade.h"
 
 class UIManager;
 class StageManager;
@@ -40,6 +41,9 @@ class User : public platform::Component, public ICurrency {
   platform::Ref<::Player> player;
   /// The made-up people of the players screen.
   platform::Ref<Names> namesDatabase;
+  /// The upgrades, in their list's order; their levels are loaded and saved
+  /// with the rest of the progress.
+  std::vector<Upgrade> upgrades;
 
   // State of this scene load; the persisted ones are loaded in InitGame.
   bool gameIsRunning = false;
@@ -96,6 +100,9 @@ class User : public platform::Component, public ICurrency {
   /// The window of the league's pack to play from, or none beyond the
   /// catalogue: positions 0–8 in the first half, 9–17 in the second.
   static std::optional<platform::IVec2> StageRange(int currentStage, int allStagesCount);
+
+  /// Seconds the fever-time upgrade (index 1) adds to fever mode.
+  float FeverUpgradeSeconds() const;
 
   /// The tuning values (an empty set when the scene names none).
   const HyperCasual::Core::Settings& tuning() const;

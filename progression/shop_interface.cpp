@@ -125,6 +125,7 @@ void BuildShopButton(UiBuilder& ui, RectTransform& menu, UIShop& shop) {
                                UiBuilder::Hex(0xF59E0B), UiBuilder::Hex(0xB45309));
   Component& holder = *button.transform().parent()->sceneObject().GetComponent<RectTransform>();
   button.onClick.Add(shop, [&shop] { shop.Show(); });
+  RectTransform& holder = *button.transform().parent()->GetComponent<RectTransform>();
   Image& marker = ui.Picture(holder, "ShopMarker", UiSprites::Circle(), {60, 60}, {1, 1}, {-14, -14},
                              UiBuilder::Hex(0xEF4444));
   ui.Label(marker, "Mark", "!", 44, {60, 60}, {0.5f, 0.5f}, {0, 2}, UiBuilder::Hex(0xFFFFFF), Text::Effect::None);
@@ -145,31 +146,6 @@ void BuildStand(Scene& scene, UIShop& shop) {
 }
 
 }  // namespace
-
-// Under it: a dark lip, a coloured face ("Face") with a shine and a flash
-// clipped to it.
-UIPerfectButton& BuildPulseButton(UiBuilder& ui, Component& parent, const std::string& name, Vec2 size, Vec2 offset,
-                                  std::uint32_t colour) {
-  RectTransform& holder = ui.Element(parent, name, size, {0.5f, 0.5f}, offset);
-  ui.Panel(holder, "Lip", size.y * 0.36f, size, {0.5f, 0.5f}, {0, -12},
-           UiBuilder::Hex(colour) * Color(0.66f, 0.66f, 0.66f, 1.0f));
-  Image& face = ui.Panel(holder, "Face", size.y * 0.36f, size, {0.5f, 0.5f}, {0, 0}, UiBuilder::Hex(colour));
-  face.SetRaycastTarget(true);
-  face.sceneObject().AddComponent<RectMask>();
-  ui.Panel(face, "Gloss", size.y * 0.3f, {size.x - 24, size.y * 0.4f}, {0.5f, 1}, {0, -size.y * 0.24f},
-           UiBuilder::Hex(0xFFFFFF, 0.16f));
-  Image& flash = ui.Panel(face, "Flash", size.y * 0.36f, size, {0.5f, 0.5f}, {0, 0}, UiBuilder::Hex(0xFFFFFF, 0.0f));
-  Image& flare = ui.Panel(face, "Flare", 10, {40, size.y * 1.15f}, {0, 0.5f}, {-50, 0}, UiBuilder::Hex(0xFFFFFF, 0.4f));
-  flare.transform().SetLocalEulerAngles({0, 0, -22});
-  auto& button = holder.sceneObject().AddComponent<Button>();
-  button.SetTransition(Selectable::Transition::None);
-  auto& pulse = holder.sceneObject().AddComponent<UIPerfectButton>();
-  pulse.button = button;
-  pulse.flash = flash;
-  pulse.flare = flare;
-  pulse.StopAnimation(false);
-  return pulse;
-}
 
 UIShop& BuildShopScreen(UiBuilder& ui, Scene& scene, RectTransform& root, RectTransform& menu, UIManager& manager) {
   RectTransform& screen = ui.Stretch(root, "Shop");
@@ -253,7 +229,7 @@ UIShop& BuildShopScreen(UiBuilder& ui, Scene& scene, RectTransform& root, RectTr
   // The button row.
   RectTransform& buttons = ui.Element(screen, "ButtonRow", {1000, 170}, {0.5f, 1}, {0, -kButtonsY});
   shop.buttonGroup = buttons.sceneObject().AddComponent<CanvasGroup>();
-  UIPerfectButton& buy = BuildPulseButton(ui, buttons, "BuyButton", {560, 156}, {-200, 0}, kGreen);
+  UIPerfectButton& buy = ui.PulseButton(buttons, "BuyButton", {560, 156}, {-200, 0}, kGreen);
   ui.Label(buy, "Label", "BUY", 60, {220, 120}, {0, 0.5f}, {140, 4}, UiBuilder::Hex(0xFFFFFF), Text::Effect::Outline);
   ui.Icon(buy, UiIcon::Coin, {74, 74}, {0.5f, 0.5f}, {40, 0});
   Text& price = ui.Label(buy, "Price", "0", 60, {220, 120}, {0.5f, 0.5f}, {180, 4}, UiBuilder::Hex(0xFFFFFF),
@@ -263,7 +239,7 @@ UIShop& BuildShopScreen(UiBuilder& ui, Scene& scene, RectTransform& root, RectTr
   shop.buyButton = buy;
   shop.priceText = price;
 
-  UIPerfectButton& coinsVideo = BuildPulseButton(ui, buttons, "WatchAdButton", {380, 156}, {295, 0}, kBlue);
+  UIPerfectButton& coinsVideo = ui.PulseButton(buttons, "WatchAdButton", {380, 156}, {295, 0}, kBlue);
   ui.Icon(coinsVideo, UiIcon::Play, {62, 62}, {0, 0.5f}, {62, 0});
   ui.Label(coinsVideo, "Amount", "+" + std::to_string(UIShop::kFreeCoins), 56, {170, 120}, {0.5f, 0.5f}, {10, 4},
            UiBuilder::Hex(0xFFFFFF), Text::Effect::Outline);
@@ -271,7 +247,7 @@ UIShop& BuildShopScreen(UiBuilder& ui, Scene& scene, RectTransform& root, RectTr
   coinsVideo.button->onClick.Add(shop, [&shop] { shop.GetMoneysForADVideo(); });
   shop.watchADButton = coinsVideo;
 
-  UIPerfectButton& skinVideo = BuildPulseButton(ui, buttons, "VideoSkinButton", {380, 156}, {295, 0}, kViolet);
+  UIPerfectButton& skinVideo = ui.PulseButton(buttons, "VideoSkinButton", {380, 156}, {295, 0}, kViolet);
   ui.Icon(skinVideo, UiIcon::Play, {62, 62}, {0, 0.5f}, {62, 0});
   ui.Label(skinVideo, "Label", "FREE", 56, {170, 120}, {0.5f, 0.5f}, {10, 4}, UiBuilder::Hex(0xFFFFFF),
            Text::Effect::Outline);
@@ -283,7 +259,7 @@ UIShop& BuildShopScreen(UiBuilder& ui, Scene& scene, RectTransform& root, RectTr
                              {0.5f, 1}, {0, -kButtonsY}, UiBuilder::Hex(0xE2E8F0, 0.0f), Text::Effect::Shadow);
 
   RectTransform& custom = ui.Element(screen, "CustomButtonHolder", {720, 170}, {0.5f, 1}, {0, -kButtonsY});
-  UIPerfectButton& watch = BuildPulseButton(ui, custom, "WatchVideoButton", {680, 156}, {0, 0}, kViolet);
+  UIPerfectButton& watch = ui.PulseButton(custom, "WatchVideoButton", {680, 156}, {0, 0}, kViolet);
   ui.Icon(watch, UiIcon::Play, {70, 70}, {0, 0.5f}, {90, 0});
   ui.Label(watch, "Label", "WATCH VIDEO", 58, {520, 120}, {0.5f, 0.5f}, {40, 4}, UiBuilder::Hex(0xFFFFFF),
            Text::Effect::Outline);

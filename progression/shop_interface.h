@@ -19,12 +19,6 @@ class UIManager;
 class UIPerfectButton;
 class UIShop;
 
-/// A button that pulses for attention: the holder `name` (centred on its
-/// parent, `offset` away) carries the button and its animation, so lip, face
-/// and labels pulse as one; labels go on the holder.
-UIPerfectButton& BuildPulseButton(UiBuilder& ui, platform::Component& parent, const std::string& name,
-                                  platform::Vec2 size, platform::Vec2 offset, std::uint32_t colour);
-
 /// Builds the (hidden) shop screen under `root`, its stand in `scene` and
 /// the shop button on the start menu `menu`.
 UIShop& BuildShopScreen(UiBuilder& ui, platform::Scene& scene, platform::RectTransform& root,

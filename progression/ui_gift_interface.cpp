@@ -142,7 +142,7 @@ UIGift& BuildGiftScreen(UiBuilder& ui, Scene& scene, RectTransform& root, bool e
   // The video button and the decline link.
   RectTransform& buttons = ui.Element(screen, "GiftButtons", {1000, 460}, {0.5f, 0}, {0, 330});
   gift.buttonCanvas = buttons.sceneObject().AddComponent<CanvasGroup>();
-  UIPerfectButton& open = BuildPulseButton(ui, buttons, "GiftOpenButton", {720, 200}, {0, 90}, kGreen);
+  UIPerfectButton& open = ui.PulseButton(buttons, "GiftOpenButton", {720, 200}, {0, 90}, kGreen);
   Image& badge = ui.Panel(open, "VideoBadge", 26, {130, 96}, {0, 0.5f}, {110, 2}, UiBuilder::Hex(0xFFFFFF));
   ui.Icon(badge, UiIcon::Play, {64, 64}, {0.5f, 0.5f}, {4, 0}, UiBuilder::Hex(kGreen));
   ui.Label(open, "Label", exposed ? "GET IT" : "OPEN", 96, {460, 160}, {0.5f, 0.5f}, {70, 4},

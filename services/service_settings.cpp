@@ -30,6 +30,7 @@ void ServiceSettings::Reflect(FieldVisitor& v) {
   Field(v, "rewardedAdUnitId", rewardedAdUnitId);
   Field(v, "bannerADUnitId", bannerADUnitId);
   Field(v, "privacyPolicyUrl", privacyPolicyUrl);
+  Field(v, "storePageUrl", storePageUrl);
   Field(v, "verboseLogging", verboseLogging);
   Field(v, "mediationDebug", mediationDebug);
 }
@@ -58,6 +59,9 @@ Result<std::shared_ptr<const ServiceSettings>> ServiceSettings::Parse(std::strin
     if (!IsUnitId(*id)) return Error{file, pointer, "an ad unit id must be 16 lowercase hexadecimal digits"};
   if (std::string refusal = Browser::Refusal(settings->privacyPolicyUrl); !refusal.empty())
     return Error{file, "/privacyPolicyUrl", refusal};
+  if (!settings->storePageUrl.empty())
+    if (std::string refusal = Browser::Refusal(settings->storePageUrl); !refusal.empty())
+      return Error{file, "/storePageUrl", refusal};
   return std::shared_ptr<const ServiceSettings>(std::move(settings));
 }
 

@@ -28,6 +28,8 @@ class ServiceSettings {
   std::string bannerADUnitId;
   /// An http:// or https:// address.
   std::string privacyPolicyUrl;
+  /// The game's store page, opened by a five-star rating; empty for none.
+  std::string storePageUrl;
   bool verboseLogging = false;
   bool mediationDebug = false;
 

@@ -11,7 +11,9 @@
 #include "platform/ui/slider.h"
 #include "progression/shop_interface.h"
 #include "progression/ui_shop.h"
+#include "progression/ui_chest_room.h"
 #include "progression/ui_leagues_progress.h"
+#include "progression/upgrades_ui.h"
 #include "ui/end_screens.h"
 #include "ui/league_emblems.h"
 #include "ui/ui_builder.h"
@@ -21,6 +23,8 @@
 #include "ui/ui_effects.h"
 #include "ui/ui_players_list_screen.h"
 #include "ui/ui_popups.h"
+#include "ui/ui_settings.h"
+#include "ui/ui_settings_screen.h"
 
 using namespace platform;
 
@@ -247,6 +251,12 @@ Ref<UIManager> BuildGameInterface(Scene& scene, std::function<void()> onPlay) {
 
   // --- the win, fail and revive screens ----------------------------------
   BuildEndScreens(ui, root, manager);
+  BuildChestRoomScreen(ui, root, manager);
+
+  // --- upgrades, settings and the rating prompt, over the start menu ---------
+  BuildUpgradesScreen(ui, root, menu, manager);
+  BuildSettingsScreen(ui, root, manager);
+  BuildRateUsScreen(ui, root, manager);
 
   BuildEffects(ui, root, manager);
 

@@ -3,6 +3,8 @@
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/rect_mask.h"
+#include "ui/ui_perfect_button.h"
 
 using namespace platform;
 
@@ -73,6 +75,28 @@ Button& UiBuilder::TextButton(Component& parent, const std::string& name, const 
   Label(face, "Label", text, fontSize, size, {0.5f, 0.5f}, {0, 4}, Hex(0xFFFFFF));
   auto& button = face.sceneObject().AddComponent<Button>();
   return button;
+}
+
+UIPerfectButton& UiBuilder::PulseButton(Component& parent, const std::string& name, Vec2 size, Vec2 offset,
+                                        std::uint32_t colour) {
+  RectTransform& holder = Element(parent, name, size, {0.5f, 0.5f}, offset);
+  Panel(holder, "Lip", size.y * 0.36f, size, {0.5f, 0.5f}, {0, -12}, Hex(colour) * Color(0.66f, 0.66f, 0.66f, 1.0f));
+  Image& face = Panel(holder, "Face", size.y * 0.36f, size, {0.5f, 0.5f}, {0, 0}, Hex(colour));
+  face.SetRaycastTarget(true);
+  face.sceneObject().AddComponent<RectMask>();
+  Panel(face, "Gloss", size.y * 0.3f, {size.x - 24, size.y * 0.4f}, {0.5f, 1}, {0, -size.y * 0.24f},
+        Hex(0xFFFFFF, 0.16f));
+  Image& flash = Panel(face, "Flash", size.y * 0.36f, size, {0.5f, 0.5f}, {0, 0}, Hex(0xFFFFFF, 0.0f));
+  Image& flare = Panel(face, "Flare", 10, {40, size.y * 1.15f}, {0, 0.5f}, {-50, 0}, Hex(0xFFFFFF, 0.4f));
+  flare.transform().SetLocalEulerAngles({0, 0, -22});
+  auto& button = holder.sceneObject().AddComponent<Button>();
+  button.SetTransition(Selectable::Transition::None);
+  auto& pulse = holder.sceneObject().AddComponent<UIPerfectButton>();
+  pulse.button = button;
+  pulse.flash = flash;
+  pulse.flare = flare;
+  pulse.StopAnimation(false);
+  return pulse;
 }
 
 Slider& UiBuilder::Bar(Component& parent, const std::string& name, Vec2 size, Vec2 anchor, Vec2 offset, Color track,

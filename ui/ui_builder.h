@@ -19,6 +19,7 @@ class Button;
 class Scene;
 class Slider;
 }  // namespace platform
+class UIPerfectButton;
 
 // The game's interface palette (0xRRGGBB, for UiBuilder::Hex).
 namespace UiColours {
@@ -64,6 +65,11 @@ class UiBuilder {
   platform::Button& MenuTile(platform::Component& parent, const std::string& name, const std::string& caption,
                              platform::UiIcon icon, platform::Vec2 anchor, platform::Vec2 offset,
                              platform::Color face, platform::Color lip);
+  /// A pulsing button: the holder `name` carries the button and its attention
+  /// animation (so lip, face and labels pulse and show as one); under it a
+  /// dark lip, a coloured face ("Face") with a shine and a flash clipped to it.
+  UIPerfectButton& PulseButton(platform::Component& parent, const std::string& name, platform::Vec2 size,
+                               platform::Vec2 offset, std::uint32_t colour);
 
  private:
   platform::Scene& scene_;

@@ -17,15 +17,19 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_tweens.h"
+#include "progression/ui_chest_room.h"
 #include "progression/ui_leagues_progress.h"
 #include "progression/ui_shop.h"
+#include "progression/upgrades_ui.h"
 #include "ui/ui_effects.h"
 #include "ui/tutorial.h"
 #include "ui/ui_finish.h"
 #include "ui/ui_game.h"
 #include "ui/ui_popups.h"
 #include "ui/ui_revive.h"
+#include "ui/ui_rate_us.h"
 #include "ui/ui_screen.h"
+#include "ui/ui_settings.h"
 
 using namespace platform;
 
@@ -54,6 +58,9 @@ void UIManager::Reflect(FieldVisitor& v) {
   Field(v, "reviveScreen", reviveScreen);
   Field(v, "finishModule", finishModule);
   Field(v, "shop", shop);
+  Field(v, "rateUs", rateUs);
+  Field(v, "upgrades", upgrades);
+  Field(v, "chestRoom", chestRoom);
 }
 
 std::string_view UIManager::OpenPanel() const {
@@ -69,10 +76,12 @@ void UIManager::OnDestroy() {
 
 void UIManager::OnStart() {
   User* user = User::instance;
+  if (settings) settings->InitializeSettings();
   if (nameField && user) nameField->SetTextWithoutNotify(user->nickname);
   if (nameField) {
     nameField->onEndEdit.Add(*this, [this](const std::string& text) { InputName(text); });
   }
+  if (rateUs) rateUs->Show();
   const int current = user ? user->currentStage : 0;
   if (leaguesProgress) {
     const auto& numbers = leaguesProgress->LevelNumbersInCurrentLeague();
@@ -85,7 +94,8 @@ void UIManager::OnStart() {
   if (user) {
     user->onGameRunned.Add(*this, [this] {
       if (settingsButton) settingsButton->SetInteractable(false);
-      if (settings) settings->Hide();
+      // Closed as its own button closes it, so a changed switch is stored.
+      if (settings && settings->sceneObject().activeSelf()) settings->Close();
     });
   }
 }

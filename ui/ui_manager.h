@@ -32,6 +32,10 @@ class UILeaguesProgress;
 class UIReviveScreen;
 class UIFinish;
 class UIShop;
+class UISettings;
+class UIRateUs;
+class UpgradesUI;
+class UIChestRoom;
 
 class UIManager : public platform::Component {
  public:
@@ -67,7 +71,13 @@ class UIManager : public platform::Component {
   /// The boosters screen, shown at the start of a booster stage.
   platform::Ref<UIScreen> boostersModule;
   /// The settings screen, hidden when the run starts.
-  platform::Ref<UIScreen> settings;
+  platform::Ref<UISettings> settings;
+  /// The rating prompt, offered at the start of a game scene.
+  platform::Ref<UIRateUs> rateUs;
+  /// The upgrade panel, opened from the start menu.
+  platform::Ref<UpgradesUI> upgrades;
+  /// The chest room, opened after a won stage with three keys.
+  platform::Ref<UIChestRoom> chestRoom;
   /// The revive offer after a lost run.
   platform::Ref<UIReviveScreen> reviveScreen;
   /// The win and fail panels that close a stage.
