@@ -125,7 +125,6 @@ void BuildShopButton(UiBuilder& ui, RectTransform& menu, UIShop& shop) {
                                UiBuilder::Hex(0xF59E0B), UiBuilder::Hex(0xB45309));
   Component& holder = *button.transform().parent()->sceneObject().GetComponent<RectTransform>();
   button.onClick.Add(shop, [&shop] { shop.Show(); });
-  RectTransform& holder = *button.transform().parent()->GetComponent<RectTransform>();
   Image& marker = ui.Picture(holder, "ShopMarker", UiSprites::Circle(), {60, 60}, {1, 1}, {-14, -14},
                              UiBuilder::Hex(0xEF4444));
   ui.Label(marker, "Mark", "!", 44, {60, 60}, {0.5f, 0.5f}, {0, 2}, UiBuilder::Hex(0xFFFFFF), Text::Effect::None);

@@ -131,7 +131,9 @@ TEST(UIChestRoom, WithEverySkinOwnedEveryChestHoldsRubies) {
   EXPECT_TRUE(w.room().bestRubies->sceneObject().activeSelf());
   w.SpendSet();
   for (const Ref<UIChest>& chest : w.room().chests)
-    if (chest && chest->isDone) EXPECT_GT(chest->chestTreasure.count, 0);
+    if (chest && chest->isDone) {
+      EXPECT_GT(chest->chestTreasure.count, 0);
+    }
   EXPECT_FALSE(w.room().bestRewardDone);
 }
 

@@ -218,7 +218,9 @@ TEST(UIRateUs, ClosingCountsAnAttemptAndAnyStarEndsThePrompts) {
     EXPECT_EQ(r.daysPassed, 0) << c.stars;
     EXPECT_EQ(r.rating, 0) << c.stars;
     EXPECT_EQ(!opened.empty(), c.storeOpened) << c.stars;
-    if (c.storeOpened) EXPECT_EQ(opened.back(), "https://knifeline.example/store");
+    if (c.storeOpened) {
+      EXPECT_EQ(opened.back(), "https://knifeline.example/store");
+    }
     ASSERT_EQ(events.size(), 1u) << c.stars;
     EXPECT_NE(events[0].find("\"rate_us\""), std::string::npos) << events[0];
     EXPECT_NE(events[0].find("\"rate_result\":" + std::to_string(c.stars)), std::string::npos) << events[0];
