@@ -19,8 +19,12 @@
 #include "core/user.h"
 #include "core/user_input.h"
 #include "environment/arrows.h"
+#include "environment/bombs_trap.h"
+#include "environment/explosion_item.h"
 #include "environment/floor.h"
+#include "environment/interactable.h"
 #include "environment/start_cursor_target.h"
+#include "environment/weight_trap.h"
 #include "fighter/fighter.h"
 #include "fighter/follow.h"
 #include "fighter/shell.h"
@@ -93,6 +97,10 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<StartCursorTarget>("StartCursorTarget");
   ComponentRegistry::Register<Arrows>("Arrows");
   ComponentRegistry::Register<Floor>("Floor");
+  ComponentRegistry::Register<Interactable>("Interactable");
+  ComponentRegistry::Register<ExplosionItem>("ExplosionItem");
+  ComponentRegistry::Register<BombsTrap>("BombsTrap");
+  ComponentRegistry::Register<WeightTrap>("WeightTrap");
   ComponentRegistry::Register<Helycopter>("Helycopter");
   ComponentRegistry::Register<HelicopterBoss>("HelicopterBoss");
   ComponentRegistry::Register<Drone>("Drone");
