@@ -21,9 +21,18 @@
 #include "environment/arrows.h"
 #include "environment/bombs_trap.h"
 #include "environment/explosion_item.h"
+#include "environment/fall_floor_trap.h"
+#include "environment/fan_trap.h"
+#include "environment/fire_trap.h"
 #include "environment/floor.h"
+#include "environment/floor_fan_trap.h"
 #include "environment/interactable.h"
+#include "environment/pendulum_trap.h"
+#include "environment/press_trap.h"
+#include "environment/spike_trap.h"
 #include "environment/start_cursor_target.h"
+#include "environment/trap_activator.h"
+#include "environment/trap_trigger.h"
 #include "environment/weight_trap.h"
 #include "fighter/fighter.h"
 #include "fighter/follow.h"
@@ -97,6 +106,15 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<StartCursorTarget>("StartCursorTarget");
   ComponentRegistry::Register<Arrows>("Arrows");
   ComponentRegistry::Register<Floor>("Floor");
+  ComponentRegistry::Register<TrapActivator>("TrapActivator");
+  ComponentRegistry::Register<TrapTrigger>("TrapTrigger");
+  ComponentRegistry::Register<SpikeTrap>("SpikeTrap");
+  ComponentRegistry::Register<PendulumTrap>("PendulumTrap");
+  ComponentRegistry::Register<FanTrap>("FanTrap");
+  ComponentRegistry::Register<FloorFanTrap>("FloorFanTrap");
+  ComponentRegistry::Register<FireTrap>("FireTrap");
+  ComponentRegistry::Register<FallFloorTrap>("FallFloorTrap");
+  ComponentRegistry::Register<PressTrap>("PressTrap");
   ComponentRegistry::Register<Interactable>("Interactable");
   ComponentRegistry::Register<ExplosionItem>("ExplosionItem");
   ComponentRegistry::Register<BombsTrap>("BombsTrap");
