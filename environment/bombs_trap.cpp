@@ -8,6 +8,7 @@
 using namespace platform;
 
 void BombsTrap::Reflect(FieldVisitor& v) {
+  Trap::Reflect(v);
   Field(v, "delayExplosion", delayExplosion);
   Field(v, "bombs", bombs);
 }

@@ -14,14 +14,14 @@
 
 #include <vector>
 
-#include "platform/scene/component.h"
+#include "environment/trap.h"
 #include "platform/routine/routine.h"
 #include "platform/scene/ref.h"
 #include "platform/scene/reflect.h"
 
 class ExplosionItem;
 
-class BombsTrap : public platform::Component {
+class BombsTrap : public Trap {
  public:
   // Tuning values.
   /// Real-time pause between two explosions of a chain, seconds.
@@ -37,7 +37,7 @@ class BombsTrap : public platform::Component {
   void Reflect(platform::FieldVisitor& v) override;
 
   /// A bomb of the row (`target`, the bomb's object) was hit.
-  void TriggerEffect(platform::SceneObject& target);
+  void TriggerEffect(platform::SceneObject& target) override;
   platform::Routine ChainExplosionForward(int index, float delay);
   platform::Routine ChainExplosionBack(int index, float delay);
 

@@ -30,6 +30,7 @@ void ShakeCamera() {
 }  // namespace
 
 void WeightTrap::Reflect(FieldVisitor& v) {
+  Trap::Reflect(v);
   Field(v, "rg", rg);
   Field(v, "radiusShakeEnemy", radiusShakeEnemy);
   Field(v, "onKill", onKill);
@@ -39,7 +40,7 @@ void WeightTrap::Reflect(FieldVisitor& v) {
   Field(v, "force", force);
 }
 
-void WeightTrap::GetSettings() {}
+void WeightTrap::GetSettings() { onlyOneUse = true; }
 
 void WeightTrap::OnPhysicsStep() {
   if (!addForce) return;

@@ -12,9 +12,9 @@
 // Does not: re-arm (it is a one-use trap), or hurt hostages.
 #pragma once
 
+#include "environment/trap.h"
 #include "fighter/shell_contracts.h"
 #include "platform/math/types.h"
-#include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 #include "platform/scene/reflect.h"
 
@@ -22,7 +22,7 @@ namespace platform {
 class Rigidbody;
 }
 
-class WeightTrap : public platform::Component, public IDamageable {
+class WeightTrap : public Trap, public IDamageable {
  public:
   // Tuning values.
   platform::Ref<platform::Rigidbody> rg;
@@ -46,9 +46,10 @@ class WeightTrap : public platform::Component, public IDamageable {
   std::string_view TypeName() const override { return "WeightTrap"; }
   void Reflect(platform::FieldVisitor& v) override;
 
-  void GetSettings();
+  /// A one-use trap.
+  void GetSettings() override;
   /// Something (`target`) touched the weight.
-  void TriggerEffect(platform::SceneObject& target);
+  void TriggerEffect(platform::SceneObject& target) override;
 
   void TakeHit(platform::Transform& targetHit, Shell& shell) override;
   void TakeHitBuster(platform::Transform& targetHit, platform::SceneObject& shellObj, IShell& shell) override;
