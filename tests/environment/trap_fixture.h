@@ -90,8 +90,17 @@ inline json GroupNode(const std::string& name, json children) {
   return {{"name", name}, {"children", std::move(children)}};
 }
 
+/// The parked Fighter's tuning with the game's ground checks (a thrown
+/// enemy dies when it lands on the floor).
+inline Settings TrapTuning() {
+  Settings s = ParkedFighter();
+  s.rangeCheckGround = 2.5f;
+  s.groundMask = platform::LayerMask::Of(9) | platform::LayerMask::Of(10);
+  return s;
+}
+
 struct TrapStage {
-  explicit TrapStage(json others, Settings tuning = ParkedFighter()) : stage(std::move(tuning)) {
+  explicit TrapStage(json others, Settings tuning = TrapTuning()) : stage(std::move(tuning)) {
     platform::ComponentRegistry::Register<CountingTrap>("CountingTrap");
     json ground = {{"name", "Ground"},
                    {"layer", 9},
