@@ -52,6 +52,7 @@ struct PropStage {
                 LayerMask::Of(layers::kDestructible) | LayerMask::Of(layers::kGlass) | LayerMask::Of(layers::kFloor);
     t.pierceMask = LayerMask::Of(layers::kDestructible) | LayerMask::Of(layers::kFloor);
     t.rangeCheckGround = 2.5f;
+    t.SlowMotionCurve.keys = {{0.0f, 0.0f, 0.0f, 8.0f}, {0.15f, 1.0f, 0.0f, 0.0f}, {0.7f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, -3.0f, 0.0f}};
     t.speedRgEnemy = 1.2f;
     t.speedEnemyMove = 100.0f;
     t.groundMask = LayerMask::Of(layers::kFloor) | LayerMask::Of(layers::kWall);
