@@ -35,6 +35,12 @@ float Highest(const std::vector<Ref<Rigidbody>>& parts) {
   return y;
 }
 
+float MeanHeight(const std::vector<Ref<Rigidbody>>& parts) {
+  float sum = 0.0f;
+  for (const Ref<Rigidbody>& p : parts) sum += p->transform().position().y;
+  return parts.empty() ? 0.0f : sum / static_cast<float>(parts.size());
+}
+
 std::size_t Live(const std::vector<Ref<Rigidbody>>& parts) {
   std::size_t n = 0;
   for (const Ref<Rigidbody>& p : parts)
@@ -139,9 +145,9 @@ TEST(Interactable, KnivesOnCoinsAndTriggersBreakNothing) {
 }
 
 TEST(Interactable, AGlassFloorGivesWayUnderItsEnemiesAndTheyDieOfTheFall) {
-  // The ground leaves a 3 m square pit at (0, 8) that the glass covers.
-  PropStage s({Ground("Near", 0, -2.75f, 40, 18.5f), Ground("Far", 0, 19.75f, 40, 20.5f), Ground("Left", -11.75f, 8, 20.5f, 3),
-               Ground("Right", 11.75f, 8, 20.5f, 3), Prop("Floor", "Props/Breakable/GlassFloor", 0, 0, 8),
+  // The ground leaves a 4 m square pit at (0, 8) that the glass covers.
+  PropStage s({Ground("Near", 0, -3, 40, 18), Ground("Far", 0, 20, 40, 20), Ground("Left", -11, 8, 18, 4),
+               Ground("Right", 11, 8, 18, 4), Prop("Floor", "Props/Breakable/GlassFloor", 0, 0, 8),
                ClassicEnemy("A", -0.6f, 0, 8.0f), ClassicEnemy("B", 0.7f, 0, 8.3f), ClassicEnemy("Aside", 4.0f, 0, 8.0f)},
               LocationType::Classic, false);
   s.Simulate(1.0f);
@@ -259,18 +265,20 @@ TEST(Interactable, OnTheMoonThePiecesDriftAndGlassFloatsUp) {
     const char* prop;
     bool rises;
   };
-  for (const Case& c : {Case{"Props/Breakable/GlassPane", "P/Glass", true}, Case{"Props/Breakable/Crate", "P", false}}) {
-    SCOPED_TRACE(c.path);
-    PropStage s({Prop("P", c.path, 0, 0, 6)}, LocationType::Moon);
-    Interactable& prop = s.Get<Interactable>(c.prop);
-    prop.BreakObject(true);
-    Rigidbody& piece = *prop.destroyedBoxPart[0];
-    EXPECT_FALSE(piece.useGravity());
-    const float y = piece.transform().position().y;
-    s.Simulate(1.0f);
-    if (c.rises) EXPECT_GT(piece.transform().position().y, y + 1.0f);
-    else EXPECT_GT(piece.transform().position().y, y - 1.0f);  // no fall to speak of
-  }
+  for (const Case& c : {Case{"Props/Breakable/GlassPane", "P/Glass", true}, Case{"Props/Breakable/Crate", "P", false}})
+    for (std::uint64_t seed : {1u, 2u, 3u}) {
+      SCOPED_TRACE(c.path);
+      SCOPED_TRACE(seed);
+      PropStage s({Prop("P", c.path, 0, 0, 6)}, LocationType::Moon);
+      Random::Global().Seed(seed);
+      Interactable& prop = s.Get<Interactable>(c.prop);
+      prop.BreakObject(true);
+      for (const Ref<Rigidbody>& p : prop.destroyedBoxPart) EXPECT_FALSE(p->useGravity());
+      const float y = MeanHeight(prop.destroyedBoxPart);
+      s.Simulate(1.0f);
+      if (c.rises) EXPECT_GT(MeanHeight(prop.destroyedBoxPart), y + 1.0f);
+      else EXPECT_GT(MeanHeight(prop.destroyedBoxPart), y - 0.3f);  // no fall to speak of
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "fighter/shell.h"
 #include "platform/assets/resources.h"
 #include "platform/assets/template.h"
+#include "platform/math/random.h"
 #include "platform/physics/layers.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/particle_system.h"
@@ -47,6 +48,7 @@ struct PropStage {
   /// leaves the ground to the test's children.
   explicit PropStage(std::initializer_list<json> children, LocationType location = LocationType::Classic, bool ground = true)
       : stage(ParkedFighter(), static_cast<int>(location)) {
+    Random::Global().Seed(1);  // the pieces' scatter repeats run for run
     Settings& t = stage.tuning();
     t.hitMask = LayerMask::Of(layers::kEnemyBody) | LayerMask::Of(layers::kEnemyHead) | LayerMask::Of(layers::kEnemyLimb) |
                 LayerMask::Of(layers::kDestructible) | LayerMask::Of(layers::kGlass) | LayerMask::Of(layers::kFloor);
