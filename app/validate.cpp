@@ -1,6 +1,7 @@
 #include "app/validate.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <map>
@@ -13,12 +14,22 @@
 #include "boss/helycopter.h"
 #include "core/game_components.h"
 #include "core/settings.h"
+#include "environment/fall_floor_trap.h"
+#include "environment/fan_trap.h"
+#include "environment/fire_trap.h"
+#include "environment/floor_fan_trap.h"
+#include "environment/pendulum_trap.h"
+#include "environment/press_trap.h"
+#include "environment/spike_trap.h"
+#include "environment/trap_activator.h"
+#include "environment/trap_trigger.h"
 #include "progression/shop_catalogue.h"
 #include "services/service_settings.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/assets/resources.h"
 #include "platform/assets/template.h"
+#include "platform/assets/template_data.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "stages/stage.h"
@@ -124,6 +135,86 @@ void CheckStage(const Template& t, const Pointers& at, const std::string& file, 
   for (std::size_t i = 0; i < t.ObjectCount() && !transport; ++i) transport = Find<Helycopter>(t, i) != nullptr;
   if (!transport)
     faults.push_back({file, "", "the stage has no transport (a Helycopter component, e.g. Transport/Helicopter)"});
+}
+
+/// The node a reference inside the template points at (its object, its
+/// transform or one of its components), if it points inside the template.
+std::optional<std::size_t> NodeOf(const Template& t, ObjectId id) {
+  if (!id) return std::nullopt;
+  const auto& nodes = t.impl().nodes;
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (nodes[i].objectKey == id || nodes[i].transformKey == id) return i;
+    for (const ProtoComponent& c : nodes[i].components)
+      if (c.key == id) return i;
+  }
+  return std::nullopt;
+}
+
+/// The working parts a trap kind moves: each named reference must be set.
+std::vector<std::pair<const char*, ObjectId>> TrapParts(const Trap& trap) {
+  if (auto* k = dynamic_cast<const SpikeTrap*>(&trap)) return {{"spike", k->spike.Id()}};
+  if (auto* k = dynamic_cast<const PendulumTrap*>(&trap))
+    return {{"ball", k->ball.Id()}, {"mainBlock", k->mainBlock.Id()}, {"directionForce", k->directionForce.Id()}};
+  if (auto* k = dynamic_cast<const FanTrap*>(&trap))
+    return {{"bodyPropeller", k->bodyPropeller.Id()}, {"propeller", k->propeller.Id()},
+            {"triggerTrap", k->triggerTrap.Id()}, {"directionForce", k->directionForce.Id()}};
+  if (auto* k = dynamic_cast<const FloorFanTrap*>(&trap))
+    return {{"propeller", k->propeller.Id()}, {"triggerTrap", k->triggerTrap.Id()},
+            {"directionForce", k->directionForce.Id()}};
+  if (auto* k = dynamic_cast<const FireTrap*>(&trap)) return {{"trapTrigger", k->trapTrigger.Id()}};
+  if (auto* k = dynamic_cast<const PressTrap*>(&trap))
+    return {{"press", k->press.Id()}, {"direction", k->direction.Id()}, {"collider", k->collider.Id()}};
+  return {};
+}
+
+// Trap buttons and traps: a button needs its renderer, and in a stage a
+// parent whose children include a trap; each kind needs its working parts;
+// a trap trigger needs its trap and at least one layer that sets it off.
+void CheckTraps(const Template& t, const Pointers& at, const std::string& file, bool stage,
+                std::vector<ContentFault>& faults) {
+  for (std::size_t node = 0; node < t.ObjectCount(); ++node) {
+    const auto components = t.NodeComponents(node);
+    for (std::size_t c = 0; c < components.size(); ++c) {
+      const std::string pointer = fmt::format("{}/components/{}", at[node], c);
+      const std::string& name = t.NodeName(node);
+      if (auto* button = dynamic_cast<const TrapActivator*>(components[c])) {
+        if (!button->button.Id())
+          faults.push_back({file, pointer, fmt::format("the trap button '{}' has no button (the renderer that is pressed)", name)});
+        if (!stage) continue;
+        const auto parent = NodeOf(t, button->parentTraps.Id());
+        if (!parent) {
+          faults.push_back({file, pointer, fmt::format("the trap button '{}' has no parentTraps (the parent of its traps)", name)});
+          continue;
+        }
+        const auto children = Children(t, *parent);
+        const bool owns = std::any_of(children.begin(), children.end(), [&](std::size_t child) {
+          return Find<Trap>(t, child) && t.impl().nodes[child].active;
+        });
+        if (!owns)
+          faults.push_back({file, pointer,
+                            fmt::format("the trap button '{}' owns no traps: no active child of '{}' carries a trap", name,
+                                        t.NodeName(*parent))});
+      } else if (auto* trap = dynamic_cast<const Trap*>(components[c])) {
+        std::vector<std::string> missing;
+        for (const auto& [part, id] : TrapParts(*trap))
+          if (!NodeOf(t, id)) missing.emplace_back(part);
+        if (!missing.empty())
+          faults.push_back({file, pointer, fmt::format("the {} '{}' misses its {}", trap->TypeName(), name,
+                                                       fmt::join(missing, ", "))});
+        if (auto* floor = dynamic_cast<const FallFloorTrap*>(trap)) {
+          const bool missing = std::any_of(floor->platforms.begin(), floor->platforms.end(),
+                                           [&](const Ref<Rigidbody>& p) { return !NodeOf(t, p.Id()); });
+          if (floor->platforms.empty() || missing)
+            faults.push_back({file, pointer, fmt::format("the FallFloorTrap '{}' has no platforms, or one is missing", name)});
+        }
+      } else if (auto* trigger = dynamic_cast<const TrapTrigger*>(components[c])) {
+        if (!NodeOf(t, trigger->currentTrap.Id()))
+          faults.push_back({file, pointer, fmt::format("the trap trigger on '{}' has no currentTrap", name)});
+        else if (trigger->layerTrigger.value == 0)
+          faults.push_back({file, pointer, fmt::format("the trap trigger on '{}' has an empty layerTrigger: nothing sets it off", name)});
+      }
+    }
+  }
 }
 
 void CheckCatalogue(const Template& t, const Pointers& at, const std::string& file,
@@ -246,6 +337,7 @@ std::vector<ContentFault> ValidateTemplateFile(const std::string& file, bool* is
   if (isStage) *isStage = stage;
   if (stage) CheckStage(t, at, shown, faults);
   CheckCatalogue(t, at, shown, faults);
+  CheckTraps(t, at, shown, stage, faults);
   return faults;
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/audio_handler.h"
 #include "environment/trap_trigger.h"
+#include "fighter/fighter.h"
 #include "fighter/shell.h"
 #include "platform/assets/resources.h"
 #include "platform/audio/audio_mixer.h"
@@ -60,6 +61,21 @@ TEST(TrapButton, AKnifePressesItAndFiresEveryReadyTrapOnce) {
   button.TakeHit(button.transform(), knife);
   EXPECT_EQ(s.Counting("Traps/A").fired, 1);
   EXPECT_EQ(s.Counting("Traps/B").fired, 1);
+}
+
+TEST(TrapButton, AThrownKnifeThatStrikesItPressesIt) {
+  Settings tuning = TrapTuning();
+  tuning.hitMask = LayerMask::Of(11);
+  tuning.pierceMask = LayerMask::Of(11);
+  TrapStage s({ButtonNode("Button", "Traps"), ThreeTraps()}, tuning);
+  s.stage.game.user().fighter->speedShell = 8.0f;
+  Shell& knife = Knife();
+  const Vec3 cap = s.Button().button->transform().position();
+  knife.transform().SetPosition(cap + Vec3(0.0f, 0.3f, -4.0f));
+  knife.LaunchShell(cap);
+  s.Simulate(1.0f);
+  EXPECT_TRUE(s.Button().isPressed);
+  EXPECT_EQ(s.Counting("Traps/A").fired, 1);
 }
 
 TEST(TrapButton, RisesOnceEveryRepeatableTrapHasRearmedAndFiresOnlyTheReadyOnesAgain) {
