@@ -14,15 +14,19 @@
 #include "boss/helycopter.h"
 #include "core/game_components.h"
 #include "core/settings.h"
+#include "environment/bombs_trap.h"
+#include "environment/explosion_item.h"
 #include "environment/fall_floor_trap.h"
 #include "environment/fan_trap.h"
 #include "environment/fire_trap.h"
 #include "environment/floor_fan_trap.h"
+#include "environment/interactable.h"
 #include "environment/pendulum_trap.h"
 #include "environment/press_trap.h"
 #include "environment/spike_trap.h"
 #include "environment/trap_activator.h"
 #include "environment/trap_trigger.h"
+#include "environment/weight_trap.h"
 #include "progression/shop_catalogue.h"
 #include "progression/upgrade.h"
 #include "services/service_settings.h"
@@ -31,6 +35,8 @@
 #include "platform/assets/resources.h"
 #include "platform/assets/template.h"
 #include "platform/assets/template_data.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "stages/stage.h"
@@ -218,6 +224,100 @@ void CheckTraps(const Template& t, const Pointers& at, const std::string& file, 
   }
 }
 
+/// True when `node` lies below `ancestor` in the template.
+bool Below(const Template& t, std::size_t node, std::size_t ancestor) {
+  for (int p = t.NodeParent(static_cast<int>(node)); p >= 0; p = t.NodeParent(p))
+    if (static_cast<std::size_t>(p) == ancestor) return true;
+  return false;
+}
+
+// Breakable props, coins, trigger volumes, explosives, bomb rows and weights.
+// A breakable needs its model, its collider and its pieces; a glass floor its
+// support; a coin or a trigger volume a trigger collider (a volume also the
+// layers that set it off); an explosive a reach and a push above 0 and an
+// effect; a bomb row bombs that are all there, and every bomb under it in its
+// list; in a stage, each bomb of a row a row above it; a weight its body and
+// a trap trigger that reports to it.
+void CheckProps(const Template& t, const Pointers& at, const std::string& file, bool stage,
+                std::vector<ContentFault>& faults) {
+  auto missing = [&](ObjectId id) { return !NodeOf(t, id); };
+  auto hasTrigger = [&](std::size_t node) {
+    for (const Component* c : t.NodeComponents(node))
+      if (auto* collider = dynamic_cast<const Collider*>(c); collider && collider->isTrigger()) return true;
+    return false;
+  };
+  for (std::size_t node = 0; node < t.ObjectCount(); ++node) {
+    const auto components = t.NodeComponents(node);
+    for (std::size_t c = 0; c < components.size(); ++c) {
+      const std::string pointer = fmt::format("{}/components/{}", at[node], c);
+      const std::string& name = t.NodeName(node);
+      auto fault = [&](std::string reason) { faults.push_back({file, pointer, std::move(reason)}); };
+      if (auto* prop = dynamic_cast<const Interactable*>(components[c])) {
+        using Kind = Interactable::InteractableType;
+        if (prop->myType == Kind::Destructible) {
+          std::vector<std::string> parts;
+          if (missing(prop->box.Id())) parts.emplace_back("box");
+          if (missing(prop->boxCollider.Id())) parts.emplace_back("boxCollider");
+          if (missing(prop->destroyedBox.Id())) parts.emplace_back("destroyedBox");
+          if (!parts.empty()) fault(fmt::format("the breakable '{}' misses its {}", name, fmt::join(parts, ", ")));
+          const bool lost = std::any_of(prop->destroyedBoxPart.begin(), prop->destroyedBoxPart.end(),
+                                        [&](const Ref<Rigidbody>& piece) { return missing(piece.Id()); });
+          if (prop->destroyedBoxPart.empty() || lost)
+            fault(fmt::format("the breakable '{}' has no pieces in destroyedBoxPart, or one is missing", name));
+          if (prop->isGlass && prop->glassHP < 1)
+            fault(fmt::format("the glass '{}' has glassHP {}: give it at least 1 hit", name, prop->glassHP));
+          if (prop->isGlassFloor && missing(prop->supportRg.Id()))
+            fault(fmt::format("the glass floor '{}' has no supportRg (the support that drops away)", name));
+        } else {
+          if (!hasTrigger(node))
+            fault(fmt::format("the {} '{}' has no trigger collider on its object: nothing can touch it",
+                              prop->myType == Kind::Coin ? "coin" : "trigger volume", name));
+          if (prop->myType == Kind::Trigger && prop->triggerMask.value == 0)
+            fault(fmt::format("the trigger volume '{}' has an empty triggerMask: nothing sets it off", name));
+        }
+      } else if (auto* item = dynamic_cast<const ExplosionItem*>(components[c])) {
+        if (!(item->explosionRadius > 0.0f))
+          fault(fmt::format("the explosive '{}' has an explosionRadius of {}: its blast reaches nothing", name,
+                            item->explosionRadius));
+        if (!(item->explosionForce > 0.0f))
+          fault(fmt::format("the explosive '{}' has an explosionForce of {}: its blast throws nothing", name,
+                            item->explosionForce));
+        if (!item->explosionEff) fault(fmt::format("the explosive '{}' has no explosionEff (the effect of its blast)", name));
+        if (stage && item->type == ExplosionItem::Type::Trap) {
+          bool row = false;
+          for (int p = static_cast<int>(node); p >= 0 && !row; p = t.NodeParent(p)) row = Find<BombsTrap>(t, p) != nullptr;
+          if (!row) fault(fmt::format("the bomb '{}' is of type Trap but no BombsTrap above it sets it off", name));
+        }
+      } else if (auto* row = dynamic_cast<const BombsTrap*>(components[c])) {
+        const bool lost = std::any_of(row->bombs.begin(), row->bombs.end(),
+                                      [&](const Ref<ExplosionItem>& bomb) { return missing(bomb.Id()); });
+        if (row->bombs.empty()) fault(fmt::format("the BombsTrap '{}' has no bombs", name));
+        else if (lost) fault(fmt::format("the BombsTrap '{}' lists a bomb that is not in the template", name));
+        if (row->delayExplosion < 0.0f)
+          fault(fmt::format("the BombsTrap '{}' has a negative delayExplosion ({})", name, row->delayExplosion));
+        for (std::size_t below = node + 1; below < t.ObjectCount(); ++below) {
+          const auto* bomb = Find<ExplosionItem>(t, below);
+          if (!bomb || bomb->type != ExplosionItem::Type::Trap || !Below(t, below, node)) continue;
+          const bool listed = std::any_of(row->bombs.begin(), row->bombs.end(), [&](const Ref<ExplosionItem>& b) {
+            return NodeOf(t, b.Id()) == below;
+          });
+          if (!listed)
+            fault(fmt::format("the bomb '{}' under the BombsTrap '{}' is not in its bombs list", t.NodeName(below), name));
+        }
+      } else if (auto* weight = dynamic_cast<const WeightTrap*>(components[c])) {
+        if (missing(weight->rg.Id())) fault(fmt::format("the WeightTrap '{}' has no rg (the weight's body)", name));
+        bool reported = false;
+        for (std::size_t other = 0; other < t.ObjectCount() && !reported; ++other)
+          for (const Component* oc : t.NodeComponents(other))
+            if (auto* trigger = dynamic_cast<const TrapTrigger*>(oc); trigger && NodeOf(t, trigger->currentTrap.Id()) == node)
+              reported = true;
+        if (!reported)
+          fault(fmt::format("no trap trigger reports to the WeightTrap '{}': it would crush nothing", name));
+      }
+    }
+  }
+}
+
 void CheckCatalogue(const Template& t, const Pointers& at, const std::string& file,
                     std::vector<ContentFault>& faults) {
   std::set<std::string> checked;  // a stage listed again is reported at its first entry only
@@ -340,6 +440,7 @@ std::vector<ContentFault> ValidateTemplateFile(const std::string& file, bool* is
   if (stage) CheckStage(t, at, shown, faults);
   CheckCatalogue(t, at, shown, faults);
   CheckTraps(t, at, shown, stage, faults);
+  CheckProps(t, at, shown, stage, faults);
   return faults;
 }
 

@@ -19,17 +19,21 @@
 #include "core/user.h"
 #include "core/user_input.h"
 #include "environment/arrows.h"
+#include "environment/bombs_trap.h"
+#include "environment/explosion_item.h"
 #include "environment/fall_floor_trap.h"
 #include "environment/fan_trap.h"
 #include "environment/fire_trap.h"
 #include "environment/floor.h"
 #include "environment/floor_fan_trap.h"
+#include "environment/interactable.h"
 #include "environment/pendulum_trap.h"
 #include "environment/press_trap.h"
 #include "environment/spike_trap.h"
 #include "environment/start_cursor_target.h"
 #include "environment/trap_activator.h"
 #include "environment/trap_trigger.h"
+#include "environment/weight_trap.h"
 #include "fighter/fighter.h"
 #include "fighter/follow.h"
 #include "fighter/dynamite_shell.h"
@@ -147,6 +151,10 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<FireTrap>("FireTrap");
   ComponentRegistry::Register<FallFloorTrap>("FallFloorTrap");
   ComponentRegistry::Register<PressTrap>("PressTrap");
+  ComponentRegistry::Register<Interactable>("Interactable");
+  ComponentRegistry::Register<ExplosionItem>("ExplosionItem");
+  ComponentRegistry::Register<BombsTrap>("BombsTrap");
+  ComponentRegistry::Register<WeightTrap>("WeightTrap");
   ComponentRegistry::Register<Helycopter>("Helycopter");
   ComponentRegistry::Register<HelicopterBoss>("HelicopterBoss");
   ComponentRegistry::Register<Drone>("Drone");

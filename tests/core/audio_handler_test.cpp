@@ -165,7 +165,7 @@ TEST(AudioHandler, ClipTableHoldsEveryKeyTheGamePlays) {
       "click_button", "fire_start", "fan_start", "spike_end", "hit_ball", "hit_glass", "explosion",
       "UI_Boosters_show", "UI_Boosters_win", "UI_shop_select_slot", "UI_shop_category", "UI_skin_progress",
       "giftJump", "giftOpen", "UI_Exposed_gift_open", "UI_exposed_gift_get", "UI_count_money",
-      "drone_launch", "drone_hit", "drone_destroy",
+      "drone_launch", "drone_hit", "drone_destroy", "hit_box1", "hit_box2",
   };
   for (const char* key : keys) {
     auto clip = sound.audio().FindClip(key);
