@@ -7,6 +7,8 @@
 #include "platform/scene/reflect.h"
 #include "platform/time/time.h"
 #include "platform/tween/tween.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_popups.h"
 
 using namespace platform;
 
@@ -53,3 +55,14 @@ void Player::Dead() {
   dead = true;
   if (User::instance) User::instance->Fail(false);
 }
+
+void Player::ShowFeverModePopup() {
+  if (UIPopups* popups = UIPopups::Get()) popups->FeverModePopup();
+}
+
+Follow* Player::FollowingCamera() {
+  const User* user = User::instance;
+  return user && user->UIManager ? user->UIManager->userCamera.Get() : nullptr;
+}
+
+float Player::FeverUpgradeSeconds() const { return User::instance ? User::instance->FeverUpgradeSeconds() : 0.0f; }

@@ -58,11 +58,11 @@ class Player : public platform::Component {
 
  protected:
   /// Shows the fever popup (the popups screen's fever display).
-  virtual void ShowFeverModePopup() {}
+  virtual void ShowFeverModePopup();
   /// The game camera's follower, whose offset moves for fever mode.
-  virtual Follow* FollowingCamera() { return nullptr; }
+  virtual Follow* FollowingCamera();
   /// The camera preset in use (the debug panel's choice; 0 unless changed).
   virtual int CameraPresetIndex() const { return 0; }
-  /// Seconds the fever-duration upgrade adds.
-  virtual float FeverUpgradeSeconds() const { return 0.0f; }
+  /// Seconds the fever-duration upgrade adds (the game's upgrade list).
+  virtual float FeverUpgradeSeconds() const;
 };

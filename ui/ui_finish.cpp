@@ -16,6 +16,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_tweens.h"
+#include "progression/ui_chest_room.h"
 #include "progression/ui_exposed_gift.h"
 #include "progression/ui_shop.h"
 #include "progression/ui_shop_slot.h"
@@ -166,13 +167,7 @@ void UIFinish::GetTreasure(HC::Core::ISkin& skin) {
     Tweens::Kill(canvas->Id());
     UiTweens::FadeTo(*canvas, 0.0f, 0.35f);
   }
-  auto next = [] {
-    Tweens::DelayedCall(0.35f, [] {
-      ADManager::ShowInterstitialAd("finish_screen", [] {
-        if (User::instance && User::instance->UIManager) User::instance->UIManager->Restart(0.15f);
-      });
-    });
-  };
+  auto next = [] { Tweens::DelayedCall(0.35f, [] { LeaveWin(0.15f); }); };
   if (!skinScreen) {
     next();
     return;
@@ -187,11 +182,21 @@ void UIFinish::WinNext() {
   Haptics::Medium();
   if (winButton)
     if (auto* group = winButton->GetComponent<CanvasGroup>()) UiTweens::FadeTo(*group, 0.0f, 0.25f);
-  Tweens::DelayedCall(0.35f, [] {
-    ADManager::ShowInterstitialAd("finish_screen", [] {
-      if (User::instance && User::instance->UIManager) User::instance->UIManager->Restart(0.35f);
+  Tweens::DelayedCall(0.35f, [] { LeaveWin(0.35f); });
+}
+
+void UIFinish::LeaveWin(float restartDelay) {
+  auto next = [restartDelay] {
+    ADManager::ShowInterstitialAd("finish_screen", [restartDelay] {
+      if (User::instance && User::instance->UIManager) User::instance->UIManager->Restart(restartDelay);
     });
-  });
+  };
+  UIManager* ui = User::instance ? User::instance->UIManager.Get() : nullptr;
+  if (ui && ui->chestRoom) {
+    ui->chestRoom->OpenIfKeys(next);  // runs `next` at once without three keys
+  } else {
+    next();
+  }
 }
 
 void UIFinish::FailMenu(bool instant) {

@@ -10,7 +10,9 @@
 // before this one leave it and fills by one win's share. When it fills up,
 // the gift screen follows in place of the continue button and hands the
 // skin over; the next stage loads once the gift closes. The panel moves on
-// once, whichever of the continue button and the gift comes first.
+// once, whichever of the continue button and the gift comes first. After
+// the win panel and any gift, a player holding three keys visits the chest
+// room before the next stage loads.
 #pragma once
 
 #include <string_view>
@@ -83,6 +85,9 @@ class UIFinish : public UIScreen {
   void PopInWinButton(float seconds);
   /// True the first time only: the panel leaves once.
   bool MoveOn();
+  /// After the win panel and any gift: the chest room when the player holds
+  /// three keys, then the interstitial and the next stage.
+  static void LeaveWin(float restartDelay);
 
   bool movingOn_ = false;
   bool listensToBar_ = false;

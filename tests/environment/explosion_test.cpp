@@ -42,7 +42,9 @@ TEST(ExplosionItem, KillsAndFlingsTheEnemiesWithinItsRadiusOnly) {
       EXPECT_GT(v.x, 1.0f);  // thrown away from the barrel
       EXPECT_GT(v.y, 0.5f);  // and up
     }
-    if (!c.killed) EXPECT_LT(glm::length(v), 1.0f);
+    if (!c.killed) {
+      EXPECT_LT(glm::length(v), 1.0f);
+    }
   }
 }
 
@@ -93,7 +95,9 @@ TEST(ExplosionItem, AKnifeSetsABarrelOffAndIsDestroyedButOnlyTellsTheRowOfABomb)
     else item.TakeHit(item.transform(), knife);
     EXPECT_EQ(knife.IsBeingDestroyed(), !bomb);
     EXPECT_TRUE(item.exploded);  // the row sets off the hit bomb at once
-    if (bomb) EXPECT_TRUE(s.Get<BombsTrap>("X").isDetected);
+    if (bomb) {
+      EXPECT_TRUE(s.Get<BombsTrap>("X").isDetected);
+    }
   }
 }
 
@@ -226,7 +230,9 @@ TEST(WeightTrap, WhatATouchDoesWhileItFalls) {
     const bool glass = target == "Pane/Glass";
     EXPECT_EQ(s.Get<Interactable>("Pane/Glass").isBroken, glass);
     // Glass shakes the enemies round it loose (hurt or not) before it breaks.
-    if (glass) EXPECT_TRUE(e.knockDown);
+    if (glass) {
+      EXPECT_TRUE(e.knockDown);
+    }
   }
 }
 
