@@ -14,6 +14,7 @@
 #include "platform/ui/text.h"
 #include "stages/level.h"
 #include "tests/core/game_world.h"
+#include "progression/ui_chest_room.h"
 #include "progression/ui_skin_progress.h"
 #include "ui/ui_finish.h"
 #include "ui/ui_manager.h"
@@ -101,6 +102,25 @@ TEST(UIFinish, ContinueAndRetryReloadTheScene) {
     EXPECT_EQ(stage.panel(), "none");
     EXPECT_FALSE(stage.user().gameIsRunning);
   }
+}
+
+// Three keys held at a win: continue leads into the chest room, and the next
+// stage loads only once the room has closed.
+TEST(UIFinish, ThreeKeysTakeTheWinThroughTheChestRoomFirst) {
+  RunningStage stage;
+  stage.user().collectedKeys = 3;
+  const int loads = SceneManager::LoadCount();
+  stage.user().Finish(true);
+  stage.game.world.Simulate(2.6f);
+  stage.finish().winButton->Press();
+  stage.game.world.Simulate(1.5f);
+  ASSERT_TRUE(stage.ui().chestRoom);
+  EXPECT_TRUE(stage.ui().chestRoom->IsOpen());
+  EXPECT_EQ(SceneManager::LoadCount(), loads);
+  stage.ui().chestRoom->CloseChestRoom();
+  stage.game.world.Simulate(2.0f);
+  EXPECT_EQ(SceneManager::LoadCount(), loads + 1);
+  EXPECT_EQ(stage.user().currentStage, 1);
 }
 
 TEST(UIReviveScreen, DecliningOpensOnlyAfterThreeSecondsAndTheOfferTimesOutAtSeven) {
