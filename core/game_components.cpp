@@ -19,7 +19,12 @@
 #include "core/user.h"
 #include "core/user_input.h"
 #include "environment/arrows.h"
+#include "environment/dynamic_objects_editor.h"
+#include "environment/dynamic_track.h"
+#include "environment/dynamic_track_spline.h"
 #include "environment/floor.h"
+#include "environment/procedural_generator.h"
+#include "environment/replacement_materials.h"
 #include "environment/start_cursor_target.h"
 #include "fighter/fighter.h"
 #include "fighter/follow.h"
@@ -106,6 +111,11 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<StartCursorTarget>("StartCursorTarget");
   ComponentRegistry::Register<Arrows>("Arrows");
   ComponentRegistry::Register<Floor>("Floor");
+  ComponentRegistry::Register<TrackSpline>("TrackSpline");
+  ComponentRegistry::Register<DynamicTrack>("DynamicTrack");
+  ComponentRegistry::Register<ProceduralGenerator>("ProceduralGenerator");
+  ComponentRegistry::Register<DynamicObjectsEditor>("DynamicObjectsEditor");
+  ComponentRegistry::Register<ReplacementMaterials>("ReplacementMaterials");
   ComponentRegistry::Register<Helycopter>("Helycopter");
   ComponentRegistry::Register<HelicopterBoss>("HelicopterBoss");
   ComponentRegistry::Register<Drone>("Drone");
