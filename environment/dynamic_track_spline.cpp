@@ -42,11 +42,11 @@ void TrackSpline::Measure() const {
   if (!lengths_.empty() || points.size() < 2) return;
   const int samples = std::max(1, samplesPerSpan) * static_cast<int>(points.size() - 1);
   lengths_.assign(static_cast<std::size_t>(samples) + 1, 0.0f);
-  Vec3 previous = PointAt(0.0f);
+  samples_.assign(static_cast<std::size_t>(samples) + 1, PointAt(0.0f));
   for (int k = 1; k <= samples; ++k) {
-    const Vec3 p = PointAt(static_cast<float>(k) / static_cast<float>(samples));
-    lengths_[static_cast<std::size_t>(k)] = lengths_[static_cast<std::size_t>(k - 1)] + glm::length(p - previous);
-    previous = p;
+    const auto i = static_cast<std::size_t>(k);
+    samples_[i] = PointAt(static_cast<float>(k) / static_cast<float>(samples));
+    lengths_[i] = lengths_[i - 1] + glm::length(samples_[i] - samples_[i - 1]);
   }
 }
 
@@ -66,7 +66,15 @@ float TrackSpline::DistanceToParameter(float distance) const {
   return (static_cast<float>(k - 1) + within) / static_cast<float>(lengths_.size() - 1);
 }
 
-Vec3 TrackSpline::PointAtDistance(float distance) const { return PointAt(DistanceToParameter(distance)); }
+Vec3 TrackSpline::PointAtDistance(float distance) const {
+  // Along the measured pieces rather than through the parameter: the curve's
+  // own speed varies within a piece, the pieces are straight.
+  const float t = DistanceToParameter(distance);
+  if (samples_.size() < 2) return PointAt(t);
+  const float s = t * static_cast<float>(samples_.size() - 1);
+  const auto k = std::min(static_cast<std::size_t>(s), samples_.size() - 2);
+  return glm::mix(samples_[k], samples_[k + 1], s - static_cast<float>(k));
+}
 
 Quat TrackSpline::RotationAt(float t) const {
   if (points.size() < 2) return QuatIdentity();

@@ -35,7 +35,10 @@ class TrackSpline : public platform::Component {
   /// Local rotation looking along the curve at parameter `t`.
   platform::Quat RotationAt(float t) const;
   /// Measures the curve again after its points changed.
-  void Remeasure() { lengths_.clear(); }
+  void Remeasure() {
+    lengths_.clear();
+    samples_.clear();
+  }
 
   std::string_view TypeName() const override { return "TrackSpline"; }
   void Reflect(platform::FieldVisitor& v) override;
@@ -44,4 +47,5 @@ class TrackSpline : public platform::Component {
   void Measure() const;
   /// Arc length at each sample, samplesPerSpan per span, from 0.
   mutable std::vector<float> lengths_;
+  mutable std::vector<platform::Vec3> samples_;  ///< the curve at those samples
 };
