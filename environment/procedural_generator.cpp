@@ -1,5 +1,7 @@
 #include "environment/procedural_generator.h"
 
+#include <algorithm>
+
 #include "environment/player_position.h"
 #include "platform/math/functions.h"
 #include "platform/scene/reflect.h"
@@ -52,7 +54,9 @@ void ProceduralGenerator::GenerateFor(float z) {
   SceneObject* laid = Lay(tile, pivot);
   totalDistance += tile.offset + space;
   lastTileIndex = next;
-  if (laid) generatedTiles.emplace_back(laid);
+  // A tile taken back from behind is listed once, when first made.
+  if (laid && std::find(generatedTiles.begin(), generatedTiles.end(), Ref<SceneObject>(laid)) == generatedTiles.end())
+    generatedTiles.emplace_back(laid);
 }
 
 SceneObject* ProceduralGenerator::Lay(const Tile& tile, float z) {

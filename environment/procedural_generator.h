@@ -44,7 +44,7 @@ class ProceduralGenerator : public platform::Component {
   // State.
   int lastTileIndex = 0;  ///< index of the last tile laid
   float totalDistance = 0.0f;  ///< Z reached by the laid tiles
-  std::vector<platform::Ref<platform::SceneObject>> generatedTiles;
+  std::vector<platform::Ref<platform::SceneObject>> generatedTiles;  ///< every tile made, once each
   std::vector<platform::Ref<platform::SceneObject>> generatedWalls;
 
   /// Lays the next tile when the character has come near enough (each frame).

@@ -96,6 +96,7 @@ TEST(ProceduralGenerator, PutsAwayTilesLeftBehindAndLaysThemAgainAhead) {
   for (float z = 30.0f; z <= 60.0f; z += 0.5f) w.generator->GenerateFor(z);
   EXPECT_EQ(w.generator->lastTileIndex, 4);
   EXPECT_EQ(w.Objects(), 4u) << "the bridge is never taken for a road";
+  EXPECT_EQ(w.generator->generatedTiles.size(), 3u);
   EXPECT_TRUE(w.ActiveTiles().empty()) << "every tile ends more than 5 behind 60";
 }
 
