@@ -27,6 +27,11 @@
 #include "environment/trap_activator.h"
 #include "environment/trap_trigger.h"
 #include "environment/weight_trap.h"
+#include "environment/dynamic_objects_editor.h"
+#include "environment/dynamic_track.h"
+#include "environment/dynamic_track_spline.h"
+#include "environment/procedural_generator.h"
+#include "environment/replacement_materials.h"
 #include "progression/shop_catalogue.h"
 #include "progression/upgrade.h"
 #include "services/service_settings.h"
@@ -42,6 +47,7 @@
 #include "stages/stage.h"
 #include "stages/stage_manager.h"
 #include "stages/waypoint.h"
+#include "ui/league_emblems.h"
 
 namespace knifeline {
 namespace {
@@ -313,6 +319,103 @@ void CheckProps(const Template& t, const Pointers& at, const std::string& file, 
               reported = true;
         if (!reported)
           fault(fmt::format("no trap trigger reports to the WeightTrap '{}': it would crush nothing", name));
+// The stage tools' settings a designer can get wrong: they load, but the
+// track, the tiles, the spawns or the league colours would not do what the
+// stage asks of them.
+void CheckStageTools(const Template& t, const Pointers& at, const std::string& file,
+                     std::vector<ContentFault>& faults) {
+  for (std::size_t node = 0; node < t.ObjectCount(); ++node) {
+    const auto components = t.NodeComponents(node);
+    const TrackSpline* nodeSpline = nullptr;
+    for (const Component* c : components)
+      if (auto* s = dynamic_cast<const TrackSpline*>(c)) nodeSpline = s;
+    for (std::size_t c = 0; c < components.size(); ++c) {
+      const std::string here = fmt::format("{}/components/{}", at[node], c);
+      const std::string name = t.NodeName(node);
+      if (auto* spline = dynamic_cast<const TrackSpline*>(components[c])) {
+        if (spline->points.size() < 2)
+          faults.push_back({file, here + "/points",
+                            fmt::format("the track '{}' has {} point(s); it needs at least two", name,
+                                        spline->points.size())});
+      } else if (auto* track = dynamic_cast<const DynamicTrack*>(components[c])) {
+        if (!nodeSpline && !track->spline)
+          faults.push_back({file, here, fmt::format("the DynamicTrack '{}' has no TrackSpline (set spline, or put one "
+                                                    "on its object)", name)});
+        const float length = nodeSpline && nodeSpline->points.size() >= 2 ? nodeSpline->Length() : -1.0f;
+        for (std::size_t k = 0; k < track->stageSpawns.size(); ++k) {
+          const DynamicTrack::StageSpawn& spawn = track->stageSpawns[k];
+          const std::string at_spawn = fmt::format("{}/stageSpawns/{}", here, k);
+          if (spawn.prefabs.empty())
+            faults.push_back({file, at_spawn + "/prefabs",
+                              fmt::format("the spawn '{}' has no templates to pick from", spawn.spawnName)});
+          if (spawn.placement < 0.0f || (length >= 0.0f && spawn.placement > length + 1e-3f))
+            faults.push_back({file, at_spawn + "/placement",
+                              fmt::format("the spawn '{}' is placed at {} along a track {:.2f} long; it would stand "
+                                          "at the track's end",
+                                          spawn.spawnName, spawn.placement, std::max(length, 0.0f))});
+        }
+      } else if (auto* generator = dynamic_cast<const ProceduralGenerator*>(components[c])) {
+        if (generator->tiles.empty())
+          faults.push_back({file, here + "/tiles", fmt::format("the ProceduralGenerator '{}' has no tiles to lay", name)});
+        for (std::size_t k = 0; k < generator->tiles.size(); ++k) {
+          const ProceduralGenerator::Tile& tile = generator->tiles[k];
+          if (!tile.prefab)
+            faults.push_back({file, fmt::format("{}/tiles/{}/prefab", here, k),
+                              fmt::format("tile {} of '{}' has no prefab", k, name)});
+          if (!(tile.offset > 0.0f))
+            faults.push_back({file, fmt::format("{}/tiles/{}/offset", here, k),
+                              fmt::format("tile {} of '{}' has offset {}; a tile must add length (more than 0)", k,
+                                          name, tile.offset)});
+        }
+        if (generator->space < 0.0f)
+          faults.push_back({file, here + "/space",
+                            fmt::format("the ProceduralGenerator '{}' has space {}; tiles would overlap (0 or more)",
+                                        name, generator->space)});
+        if (!(generator->layAhead > 0.0f))
+          faults.push_back({file, here + "/layAhead",
+                            fmt::format("the ProceduralGenerator '{}' has layAhead {}; tiles would be laid under the "
+                                        "character's feet or behind it (more than 0)",
+                                        name, generator->layAhead)});
+      } else if (auto* editor = dynamic_cast<const DynamicObjectsEditor*>(components[c])) {
+        for (std::size_t k = 0; k < editor->groups.size(); ++k) {
+          const DynamicObjectsEditor::DynamicObjectGroup& group = editor->groups[k];
+          const std::string at_group = fmt::format("{}/groups/{}", here, k);
+          if (!(group.dynamicLoadDistance > 0.0f))
+            faults.push_back({file, at_group + "/dynamicLoadDistance",
+                              fmt::format("group {} of '{}' has spawn distance {}; it must be more than 0, or the "
+                                          "group never spawns in play",
+                                          k, name, group.dynamicLoadDistance)});
+          if (!group.prefab)
+            faults.push_back({file, at_group + "/prefab", fmt::format("group {} of '{}' has no prefab", k, name)});
+          if (group.dynamicPoints.empty())
+            faults.push_back({file, at_group + "/dynamicPoints", fmt::format("group {} of '{}' has no points", k, name)});
+        }
+      } else if (auto* swap = dynamic_cast<const ReplacementMaterials*>(components[c])) {
+        const int leagues = static_cast<int>(LeagueEmblems::All().size());
+        for (std::size_t k = 0; k < swap->materialObjects.size(); ++k) {
+          const ReplacementMaterials::MaterialObject& object = swap->materialObjects[k];
+          const std::string at_object = fmt::format("{}/materialObjects/{}", here, k);
+          if (object.numMaterial < 0)
+            faults.push_back({file, at_object + "/numMaterial",
+                              fmt::format("material object {} of '{}' names slot {}; slots count from 0", k, name,
+                                          object.numMaterial)});
+          if (object.mesh.empty())
+            faults.push_back({file, at_object + "/mesh",
+                              fmt::format("material object {} of '{}' lists no renderers", k, name)});
+          bool any = false;
+          for (int league = 0; league < 6; ++league) {
+            if (!object.locationMaterials.ForLeague(league)) continue;
+            any = true;
+            if (league >= leagues)
+              faults.push_back({file, at_object + "/locationMaterials",
+                                fmt::format("material object {} of '{}' has a material for league {}, which never "
+                                            "comes: the game has {} leagues (0 to {})",
+                                            k, name, league, leagues, leagues - 1)});
+          }
+          if (!any)
+            faults.push_back({file, at_object + "/locationMaterials",
+                              fmt::format("material object {} of '{}' has no material for any league", k, name)});
+        }
       }
     }
   }
@@ -441,6 +544,7 @@ std::vector<ContentFault> ValidateTemplateFile(const std::string& file, bool* is
   CheckCatalogue(t, at, shown, faults);
   CheckTraps(t, at, shown, stage, faults);
   CheckProps(t, at, shown, stage, faults);
+  CheckStageTools(t, at, shown, faults);
   return faults;
 }
 

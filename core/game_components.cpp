@@ -20,6 +20,9 @@
 #include "core/user_input.h"
 #include "environment/arrows.h"
 #include "environment/bombs_trap.h"
+#include "environment/dynamic_objects_editor.h"
+#include "environment/dynamic_track.h"
+#include "environment/dynamic_track_spline.h"
 #include "environment/explosion_item.h"
 #include "environment/fall_floor_trap.h"
 #include "environment/fan_trap.h"
@@ -29,6 +32,8 @@
 #include "environment/interactable.h"
 #include "environment/pendulum_trap.h"
 #include "environment/press_trap.h"
+#include "environment/procedural_generator.h"
+#include "environment/replacement_materials.h"
 #include "environment/spike_trap.h"
 #include "environment/start_cursor_target.h"
 #include "environment/trap_activator.h"
@@ -155,6 +160,11 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<ExplosionItem>("ExplosionItem");
   ComponentRegistry::Register<BombsTrap>("BombsTrap");
   ComponentRegistry::Register<WeightTrap>("WeightTrap");
+  ComponentRegistry::Register<TrackSpline>("TrackSpline");
+  ComponentRegistry::Register<DynamicTrack>("DynamicTrack");
+  ComponentRegistry::Register<ProceduralGenerator>("ProceduralGenerator");
+  ComponentRegistry::Register<DynamicObjectsEditor>("DynamicObjectsEditor");
+  ComponentRegistry::Register<ReplacementMaterials>("ReplacementMaterials");
   ComponentRegistry::Register<Helycopter>("Helycopter");
   ComponentRegistry::Register<HelicopterBoss>("HelicopterBoss");
   ComponentRegistry::Register<Drone>("Drone");
