@@ -44,6 +44,8 @@ constexpr float kDotsY = 1505;
 constexpr float kButtonsY = 1600;
 constexpr Vec3 kStandPosition{0.0f, 1000.0f, 0.0f};
 
+}  // namespace
+
 // A pulsing button: the holder carries the button and its attention
 // animation (so lip, face and labels pulse and show as one); under it a dark
 // lip, a coloured face ("Face") with a shine and a flash clipped to it.
@@ -69,6 +71,8 @@ UIPerfectButton& PulseButton(UiBuilder& ui, Component& parent, const std::string
   pulse.StopAnimation(false);
   return pulse;
 }
+
+namespace {
 
 UIShopSlot& MakeSlot(UiBuilder& ui, RectTransform& page, Vec2 offset) {
   RectTransform& tile = ui.Element(page, "Slot", kTileSize, {0.5f, 0.5f}, offset);

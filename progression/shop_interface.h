@@ -4,15 +4,27 @@
 // page and a tab. The shop button of the start menu opens it.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
+#include "platform/math/types.h"
+
 namespace platform {
+class Component;
 class RectTransform;
 class Scene;
 }  // namespace platform
 class UiBuilder;
 class UIManager;
 class UIShop;
+class UIPerfectButton;
 
 /// Builds the (hidden) shop screen under `root`, its stand in `scene` and
 /// the shop button on the start menu `menu`.
 UIShop& BuildShopScreen(UiBuilder& ui, platform::Scene& scene, platform::RectTransform& root,
                         platform::RectTransform& menu, UIManager& manager);
+
+/// A big button with a pulse and a sweeping shine: the holder `name`
+/// carries the button; under it a lip and the face ("Face").
+UIPerfectButton& PulseButton(UiBuilder& ui, platform::Component& parent, const std::string& name,
+                             platform::Vec2 size, platform::Vec2 offset, std::uint32_t colour);

@@ -30,6 +30,7 @@ class UILeaguesProgress;
 class UIReviveScreen;
 class UIFinish;
 class UIShop;
+class UICounterManager;
 
 class UIManager : public platform::Component {
  public:
@@ -58,6 +59,8 @@ class UIManager : public platform::Component {
   platform::Ref<UIGame> gameModule;
   /// The boosters screen, shown at the start of a booster stage.
   platform::Ref<UIScreen> boostersModule;
+  /// The badges of the running counters (the boosters' stages left).
+  platform::Ref<UICounterManager> countersModule;
   /// The settings screen, hidden when the run starts.
   platform::Ref<UIScreen> settings;
   /// The revive offer after a lost run.
