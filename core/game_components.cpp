@@ -33,6 +33,7 @@
 #include "core/persistent_keys.h"
 #include "platform/math/functions.h"
 #include "platform/prefs/prefs.h"
+#include "progression/booster_file.h"
 #include "progression/boosters_manager.h"
 #include "progression/shop_catalogue.h"
 #include "progression/ui_boosters.h"
@@ -89,7 +90,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<UIShopPage>("UIShopPage");
   ComponentRegistry::Register<UIShopTab>("UIShopTab");
   ComponentRegistry::Register<UISelectableItem>("UISelectableItem");
-  BoostersManager::RegisterLoader();
+  RegisterBoosterLoader();
   ComponentRegistry::Register<BoostersManager>("BoostersManager");
   ComponentRegistry::Register<UIBoosters>("UIBoosters");
   ComponentRegistry::Register<UICounterManager>("UICounterManager");

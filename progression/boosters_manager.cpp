@@ -1,12 +1,8 @@
 #include "progression/boosters_manager.h"
 
-#include <filesystem>
-
 #include "core/persistent_keys.h"
 #include "core/user.h"
 #include "fighter/fighter.h"
-#include "platform/assets/field_json.h"
-#include "platform/assets/resources.h"
 #include "platform/log/log.h"
 #include "platform/prefs/prefs.h"
 #include "progression/ui_counter_manager.h"
@@ -16,35 +12,6 @@ using namespace platform;
 void BoostersManager::Reflect(FieldVisitor& v) {
   Field(v, "boosters", boosters);
   Field(v, "counters", counters);
-}
-
-void BoostersManager::RegisterLoader() {
-  Resources::RegisterLoader<Booster>("Booster", ".booster",
-                                     [](const AssetSource& source) -> Result<std::shared_ptr<const Booster>> {
-                                       auto text = Resources::ReadFile(source.file);
-                                       if (!text) return text.error();
-                                       auto booster = Parse(*text, source.file);
-                                       if (!booster) return booster.error();
-                                       if (!(*booster)->name.empty()) return booster;
-                                       // Unnamed: the file's own name is the object name.
-                                       auto named = std::make_shared<Booster>(**booster);
-                                       named->name = std::filesystem::path(source.path).filename().string();
-                                       return std::shared_ptr<const Booster>(std::move(named));
-                                     });
-}
-
-Result<std::shared_ptr<const Booster>> BoostersManager::Parse(std::string_view text, const std::string& file) {
-  auto json = ParseJson(text, file);
-  if (!json) return json.error();
-  auto booster = std::make_shared<Booster>();
-  FieldReader reader{file};
-  if (Status status = reader.ReadRecord(*json, *booster); !status) return status.error();
-  // The name is stored and shown; the stored counters split at '+' and '/'.
-  if (booster->boosterName.empty()) return Error{file, "/boosterName", "a booster needs a name to show"};
-  if (booster->boosterName.find_first_of("+/") != std::string::npos ||
-      booster->name.find_first_of("+/") != std::string::npos)
-    return Error{file, "", "a booster's names cannot hold '+' or '/'"};
-  return std::shared_ptr<const Booster>(std::move(booster));
 }
 
 void BoostersManager::OnDestroy() {

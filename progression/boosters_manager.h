@@ -7,15 +7,13 @@
 // restores the stored booster by its object name (Initialize) and arms the
 // Fighter with it. Its counter's completion clears the booster, so the next
 // save stores "" under "booster" and the next scene starts with the knife.
-// The booster files are Boosters/<name>.booster (JSON, Booster's fields);
-// the object name is the file name unless the file gives "name".
+// The boosters are the files Boosters/<name>.booster (booster_file.h).
 // Does not: offer boosters (UIBoosters does) or fly their projectiles.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "platform/assets/result.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 #include "platform/scene/reflect.h"
@@ -52,10 +50,6 @@ class BoostersManager : public platform::Component {
   const Booster* FindByBoosterName(const std::string& boosterName) const;
   /// The object name of the active booster, or "".
   std::string ActiveName() const;
-
-  static void RegisterLoader();
-  /// Reads a booster file; the error names the file and the JSON pointer.
-  static platform::Result<std::shared_ptr<const Booster>> Parse(std::string_view text, const std::string& file);
 
  protected:
   void OnDestroy() override;

@@ -1,11 +1,5 @@
 #include "progression/ui_counter_manager.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cmath>
-
-#include <fmt/format.h>
-
 #include "core/persistent_keys.h"
 #include "core/user.h"
 #include "core/utilities.h"
@@ -17,34 +11,9 @@
 #include "platform/tween/tween.h"
 #include "platform/ui/rect_transform.h"
 #include "progression/ui_counter.h"
+#include "progression/ui_counter_store.h"
 
 using namespace platform;
-
-namespace {
-
-/// A stored number, or nothing when the text is not a finite number.
-std::optional<double> ReadNumber(std::string_view text) {
-  double value = 0.0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
-std::vector<std::string_view> Split(std::string_view text, char at) {
-  std::vector<std::string_view> parts;
-  std::size_t from = 0;
-  while (from <= text.size()) {
-    const std::size_t to = std::min(text.find(at, from), text.size());
-    parts.push_back(text.substr(from, to - from));
-    from = to + 1;
-  }
-  return parts;
-}
-
-}  // namespace
-
-double UICounterManager::Now() { return clock ? clock() : Utilities::GetTimestamp(); }
 
 void UICounterManager::ClearTimers() {
   for (auto& record : timersData)
@@ -80,26 +49,16 @@ float UICounterManager::Remaining(const CounterData& data) {
 
 void UICounterManager::InitializeTimer() {
   countersEnabled = true;
-  LoadText(Prefs::GetString(PersistentKeys::kUICounters, ""), Now());
+  LoadText(Prefs::GetString(PersistentKeys::kUICounters, ""), Utilities::GetTimestamp());
   if (saveHooked_ || !User::instance) return;
   saveHooked_ = true;
   User::instance->onApplicationSaved.Add(*this, [this] {
-    Prefs::SetString(PersistentKeys::kUICounters, SaveText(Now()));
+    Prefs::SetString(PersistentKeys::kUICounters, SaveText(Utilities::GetTimestamp()));
   });
 }
 
 void UICounterManager::LoadText(const std::string& text, double now) {
-  if (text.empty()) return;
-  for (std::string_view entry : Split(text, '/')) {
-    if (entry.empty()) continue;
-    const std::vector<std::string_view> parts = Split(entry, '+');
-    const std::optional<double> value = parts.size() == 3 ? ReadNumber(parts[1]) : std::nullopt;
-    if (!value) {
-      log::Error("Stored counter \"{}\" is not name+value+time; skipped", entry);
-      continue;
-    }
-    LoadTimer(std::string(parts[0]), static_cast<float>(*value), std::string(parts[2]), now);
-  }
+  for (const StoredCounter& entry : ReadStoredCounters(text)) LoadTimer(entry.name, entry.value, entry.stamp, now);
 }
 
 void UICounterManager::LoadTimer(const std::string& name, float value, const std::string& stamp, double now) {
@@ -109,15 +68,8 @@ void UICounterManager::LoadTimer(const std::string& name, float value, const std
   if (!record) return;  // a counter this game no longer has
   if (record->timerActivated) return;  // named twice: the first entry holds
   record->timeStamp = stamp;
-  float left = value;
-  if (record->timerCountType == CountType::timestamp) {
-    // A save time ahead of now means the clock was set back: nothing has
-    // passed that can be told, so the counter just waited.
-    const std::optional<double> saved = ReadNumber(stamp);
-    const double passed = saved ? now - *saved : 0.0;
-    left -= static_cast<float>(std::max(passed, 0.0));
-  }
-  record->timeEstimated = std::clamp(left, 0.0f, std::max(record->timeTotal, 0.0f));
+  record->timeEstimated =
+      RestoredValue(record->timeTotal, value, stamp, now, record->timerCountType == CountType::timestamp);
   RunTimer(record);
   if (record->timerCountType == CountType::manual && record->timeEstimated >= record->timeTotal) FinishTimer(*record);
 }
@@ -203,7 +155,7 @@ std::string UICounterManager::SaveText(double now) const {
   const std::string stamp = Utilities::FormatTimestamp(now);
   for (const auto& record : timersData) {
     if (!record->timerActivated) continue;
-    text += fmt::format("{}+{}+{}/", record->timerName, static_cast<long long>(record->timeEstimated), stamp);
+    text += WriteStoredCounter(record->timerName, record->timeEstimated, stamp);
   }
   return text;
 }

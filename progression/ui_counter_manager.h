@@ -9,11 +9,7 @@
 // A running counter shows a badge (UICounter) in `timersLayout`; completing
 // it runs its completion action and removes the badge. The time kinds count
 // only while `countersEnabled` (from scene start until the stage ends).
-// Stored as "UICounters": per running counter "name+value+savetime/", the
-// value truncated to a whole number, the save time in Unix seconds.
-// Reading it back never trusts the store: a value outside 0..total is held
-// inside it, and a save time in the future (a clock set back) counts as no
-// time passed, so a counter can neither go below zero nor run for ever.
+// Stored as "UICounters" (ui_counter_store.h), read back within bounds.
 // Does not: decide what a counter stands for (its owner's completion does).
 #pragma once
 
@@ -52,8 +48,6 @@ class UICounterManager : public UIScreen {
 
   /// The time kinds count only while this is set (cleared when a stage ends).
   static inline bool countersEnabled = true;
-  /// Unix seconds now; tests put their own clock here.
-  static inline std::function<double()> clock;
 
   platform::Ref<platform::RectTransform> timersLayout;
   /// Makes one badge under the layout (the badge template).
@@ -94,7 +88,6 @@ class UICounterManager : public UIScreen {
   void RunTimer(const std::shared_ptr<CounterData>& record);
   void LoadTimer(const std::string& name, float value, const std::string& stamp, double now);
   void ProcessTimers(float deltaTime);
-  static double Now();
 
   bool saveHooked_ = false;
 };
