@@ -10,10 +10,13 @@
 #include <memory>
 #include <optional>
 
+#include "characters/enemy.h"
 #include "characters/procedural_ragdoll.h"
 #include "characters/ragdoll_movement.h"
 #include "core/game_components.h"
+#include "core/settings.h"
 #include "core/user.h"
+#include "fighter/shell_contracts.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/assets/template.h"
@@ -57,6 +60,8 @@ struct PreviewOptions {
   bool firstPerson = false;
   std::string play;  ///< animator state to play from the start
   std::string hold;  ///< template to put in the "ShellHolder"
+  std::string strike;  ///< booster projectile template that strikes the subject's enemy
+  float strikeAt = 0.3f;
   /// Animator parameters to set before the first frame: a name and a value,
   /// or a name alone (a trigger).
   std::vector<std::pair<std::string, std::string>> set;
@@ -77,7 +82,7 @@ bool Parse(const std::vector<std::string>& args, PreviewOptions& o, std::string&
     } else if (a == "--first-person") {
       o.firstPerson = true;
     } else if (a == "--screenshot" || a == "--yaw" || a == "--at" || a == "--knock" || a == "--play" || a == "--hold" ||
-               a == "--set") {
+               a == "--set" || a == "--strike" || a == "--strike-at") {
       if (!hasValue) {
         error = a + " needs a value";
         return false;
@@ -89,6 +94,11 @@ bool Parse(const std::vector<std::string>& args, PreviewOptions& o, std::string&
         o.play = v;
       } else if (a == "--hold") {
         o.hold = v;
+      } else if (a == "--strike") {
+        o.strike = v;
+      } else if (a == "--strike-at" && !ReadFloat(v, 0.0f, 60.0f, o.strikeAt)) {
+        error = "--strike-at takes seconds from 0 to 60, not \"" + v + "\"";
+        return false;
       } else if (a == "--set") {
         const auto eq = v.find('=');
         o.set.emplace_back(v.substr(0, eq), eq == std::string::npos ? std::string() : v.substr(eq + 1));
@@ -221,7 +231,10 @@ bool WritePicture(const ImageData& image, const std::string& file) {
 // so it saves nothing.
 SceneObject& RunStage(Scene& scene) {
   SceneObject& controller = scene.CreateObject("User");
-  controller.AddComponent<User>().gameIsRunning = true;
+  User& user = controller.AddComponent<User>();
+  user.gameIsRunning = true;
+  // The game's tuning: what the booster effects read (their templates, forces).
+  if (auto loaded = Resources::Load<HyperCasual::Core::Settings>("Settings/GameSettings")) user.settings = *loaded;
   return controller;
 }
 
@@ -239,6 +252,18 @@ void KnockDown(SceneObject& subject) {
         chest->AddForce(-subject.transform().forward() * 3.0f, ForceMode::VelocityChange);
   }
   for (RagdollMovement* move : subject.GetComponentsInChildren<RagdollMovement>()) move->SetMovementState(false);
+}
+
+// A booster projectile strikes the enemy's chest from in front of it, as a
+// shot from the Fighter would.
+void Strike(SceneObject& subject, const AssetRef<Template>& projectile) {
+  Enemy* enemy = subject.GetComponentInChildren<Enemy>();
+  if (!enemy) return;
+  Rigidbody* chest = enemy->rgSegments.size() > 1 ? enemy->rgSegments[1].Get() : enemy->pelvis.Get();
+  if (!chest) return;
+  const Vec3 at = chest->position() + enemy->transform().forward() * 0.4f;
+  if (SceneObject* shot = Instantiate(projectile, at, QuatIdentity()))
+    if (IShell* shell = shot->GetComponent<IShell>()) shell->Hit(chest->sceneObject());
 }
 
 }  // namespace
@@ -270,7 +295,7 @@ int RunPreview(const std::vector<std::string>& args) {
   auto& groundCollider = ground.AddComponent<BoxCollider>();
   groundCollider.SetSize({400.0f, 1.0f, 400.0f});
   groundCollider.SetCenter({0.0f, -0.5f, 0.0f});
-  SceneObject* stage = options.walk ? &RunStage(scene) : nullptr;
+  SceneObject* stage = options.walk || !options.strike.empty() ? &RunStage(scene) : nullptr;
 
   SceneObject& cameraObject = studio->camera->sceneObject();
   SceneObject* subject = nullptr;
@@ -340,11 +365,26 @@ int RunPreview(const std::vector<std::string>& args) {
     }
   }
 
+  AssetRef<Template> projectile;
+  if (!options.strike.empty()) {
+    auto made = Resources::TryLoad<Template>(options.strike);
+    if (!made || !subject->GetComponentInChildren<Enemy>()) {
+      std::fprintf(stderr, "knifeline: cannot preview \"%s\" struck by \"%s\": %s\n", options.templatePath.c_str(),
+                   options.strike.c_str(), made ? "it has no enemy" : made.error().Message().c_str());
+      return 2;
+    }
+    projectile = *made;
+  }
   bool knocked = false;
+  bool struck = false;
   RunFramesUntil(*studio->clock, options.at, [&] {
     if (!knocked && options.knock >= 0.0f && Time::unscaledTime() >= options.knock - 1e-6) {
       KnockDown(*subject);
       knocked = true;
+    }
+    if (!struck && projectile && Time::unscaledTime() >= options.strikeAt - 1e-6) {
+      Strike(*subject, projectile);
+      struck = true;
     }
   });
   if (stage) DestroyNow(stage);

@@ -12,7 +12,11 @@
 #include "core/settings.h"
 #include "core/user.h"
 #include "fighter/fighter.h"
+#include "fighter/dynamite_shell.h"
+#include "fighter/freeze_shell.h"
+#include "fighter/lighting_shell.h"
 #include "fighter/shell.h"
+#include "fighter/thanos_shell.h"
 #include "platform/assets/template.h"
 #include "platform/haptics/haptics.h"
 #include "platform/log/log.h"
@@ -132,9 +136,13 @@ void Enemy::TakeHit(Transform& targetHit, Shell& shell) {
   }
 }
 
-void Enemy::TakeHitBuster(Transform&, SceneObject& shellObj, IShell&) {
-  log::Info("Enemy {} ignores the booster projectile {}: it has no status conditions yet", sceneObject().name(),
-            shellObj.name());
+void Enemy::TakeHitBuster(Transform&, SceneObject& shellObj, IShell& shell) {
+  Condition* state = condition.Get();
+  if (!state) return;
+  if (dynamic_cast<FreezeShell*>(&shell)) state->Freeze(*this);
+  else if (dynamic_cast<LightingShell*>(&shell)) state->Shocked(*this);
+  else if (dynamic_cast<DynamiteShell*>(&shell)) state->Dynamite(*this, shellObj);
+  else if (dynamic_cast<ThanosShell*>(&shell)) state->Thanos(*this);
 }
 
 void Enemy::TakeDamage(float damage, bool oneShot, bool isFail) {
@@ -282,7 +290,7 @@ void Enemy::Dead() {
     SetFace(enemyMaterials.deadFace);
     face->material().SetColor(Color(0.5f, 0.5f, 0.5f, 1.0f));
   }
-  const bool shocked = condition && condition->conditionType == Condition::ConditionType::Shocked;
+  const bool shocked = condition && condition->typeCondition == Condition::TypeCondition::Shocked;
   for (const Ref<MeshRenderer>& renderer : mesh) {
     if (!renderer) continue;
     if (enemyMaterials.onDeadChangeMaterial && !shocked && enemyMaterials.dead)

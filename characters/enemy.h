@@ -21,9 +21,9 @@
 // below the floor measured at start it dies of the fall and goes 10 s
 // later; a standing enemy in the air gets extra gravity and, after 3 s
 // without floor, falls over.
-// The status condition is reached through `condition`, which may be empty.
-// Does not: react to booster projectiles while it has no status conditions
-// (the hit is logged), or choose when to chase and attack (its AI does).
+// A booster projectile's hit starts the status condition of its kind
+// (`condition`, which may be empty: then the hit does nothing).
+// Does not: choose when to chase and attack (its AI does).
 #pragma once
 
 #include <vector>

@@ -23,7 +23,11 @@
 #include "environment/start_cursor_target.h"
 #include "fighter/fighter.h"
 #include "fighter/follow.h"
+#include "fighter/dynamite_shell.h"
+#include "fighter/freeze_shell.h"
+#include "fighter/lighting_shell.h"
 #include "fighter/shell.h"
+#include "fighter/thanos_shell.h"
 #include "platform/animation/animator.h"
 #include "platform/assets/component_registry.h"
 #include "platform/components/engine_components.h"
@@ -99,6 +103,10 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<Follow>("Follow");
   ComponentRegistry::Register<Fighter>("Fighter");
   ComponentRegistry::Register<Shell>("Shell");
+  ComponentRegistry::Register<DynamiteShell>("DynamiteShell");
+  ComponentRegistry::Register<FreezeShell>("FreezeShell");
+  ComponentRegistry::Register<LightingShell>("LightingShell");
+  ComponentRegistry::Register<ThanosShell>("ThanosShell");
   ComponentRegistry::Register<Player>("Player");
   ComponentRegistry::Register<StartCursorTarget>("StartCursorTarget");
   ComponentRegistry::Register<Arrows>("Arrows");

@@ -42,11 +42,6 @@ constexpr float kThrowRecovery = 0.15f;
 /// Real seconds between two shots of a booster weapon.
 constexpr float kShotSpacing = 0.3f;
 
-Follow* UserCamera() {
-  User* user = User::instance;
-  return user && user->UIManager ? user->UIManager->userCamera.Get() : nullptr;
-}
-
 bool StageRunning() { return User::instance && User::instance->gameIsRunning; }
 
 /// The camera's rotation offset that looks along `direction`: the yaw and roll
@@ -144,7 +139,7 @@ void Fighter::RunIdle() {
 void Fighter::OnStart() {
   SetCameraSettings();
   SetShellSettings();
-  if (Follow* camera = UserCamera()) camera->ForceUpdate();
+  if (Follow* camera = Follow::UserCamera()) camera->ForceUpdate();
   if (WaypointsManager* route = WaypointsManager::instance) {
     route->OnWaypointFinish.Add(*this, [this](Waypoint& w) { StartRoutine(*this, FinishCoroutine(w)); });
     route->OnWaypointTrigger.Add(*this, [this](Waypoint& w) { StartRoutine(*this, Move(w)); });
@@ -152,7 +147,7 @@ void Fighter::OnStart() {
 }
 
 void Fighter::SetCameraSettings() {
-  Follow* camera = UserCamera();
+  Follow* camera = Follow::UserCamera();
   // The sign may be missing from the stage, or still be the one of a stage
   // that is on its way out.
   StartCursorTarget* sign = StartCursorTarget::instance.Get();
@@ -165,7 +160,7 @@ void Fighter::SetCameraSettings() {
 }
 
 void Fighter::SetCameraLookAt(Vec3 direction) {
-  Follow* camera = UserCamera();
+  Follow* camera = Follow::UserCamera();
   if (!camera || !(glm::length(direction) > 0.0f)) return;
   camera->eulerOffset = LookOffset(direction, kAimPitch);
 }
@@ -249,7 +244,7 @@ void Fighter::DeathSequence() {
   target = nullptr;
   dead = true;
   if (handAnim) handAnim->transform().SetParent(nullptr, true);
-  if (Follow* camera = UserCamera()) {
+  if (Follow* camera = Follow::UserCamera()) {
     camera->Shake(0.3f, 1.0f, 10, 0.0f);
     camera->rotationSmoothDamp = 0.3f;
     Ref<Follow> follow(camera);
@@ -269,7 +264,7 @@ void Fighter::OnFail() {
 
 void Fighter::SearchTarget() {
   const Vec3 self = transform().position();
-  if (Follow* camera = UserCamera()) camera->targetPosition = {camera->targetPosition.x, self.y, self.z};
+  if (Follow* camera = Follow::UserCamera()) camera->targetPosition = {camera->targetPosition.x, self.y, self.z};
   const WaypointsManager* route = WaypointsManager::instance;
   if (route && route->numberWaypoint == static_cast<int>(route->waypoints.size())) return;
 

@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "core/user.h"
 #include "platform/math/functions.h"
 #include "platform/scene/transform.h"
 #include "platform/time/time.h"
 #include "platform/tween/tween.h"
+#include "ui/ui_manager.h"
 
 using namespace platform;
 
@@ -118,4 +120,9 @@ void Follow::Shake(float strength, float time, int vibro, float delay) {
                 Vec3(strength, strength, 0.0f), vibro, 90.0f, true)
       .SetDelay(delay)
       .SetTarget(*this);
+}
+
+Follow* Follow::UserCamera() {
+  User* user = User::instance;
+  return user && user->UIManager ? user->UIManager->userCamera.Get() : nullptr;
 }

@@ -56,6 +56,8 @@ class Follow : public platform::Component {
   /// Starts a shake after `delay` seconds: `strength` units at most, fading
   /// to nothing over `time` seconds, `vibro` swings per second.
   void Shake(float strength, float time, int vibro, float delay);
+  /// The camera the player sees the stage through (the interface root's), or nullptr.
+  static Follow* UserCamera();
   void ChangeOffset(float offsetZ) { positionOffset.z = offsetZ; }
 
  protected:

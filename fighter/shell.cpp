@@ -121,11 +121,10 @@ void Shell::CalculatedLaunch(Enemy& targetEnemy) {
   auto path = std::make_shared<Path>();
   path->targetEnemy = targetEnemy;
   auto facePosition = [path]() {
-    Enemy* target = path->targetEnemy.Get();
-    if (target && target->face) path->lastFace = target->face->transform().position();
+    if (Enemy* target = path->targetEnemy.Get()) path->lastFace = AimPoint(*target);
     return path->lastFace;
   };
-  path->lastFace = targetEnemy.face ? targetEnemy.face->transform().position() : targetEnemy.transform().position();
+  path->lastFace = AimPoint(targetEnemy);
 
   Release();
   const Vec3 start = transform().position();
@@ -163,6 +162,12 @@ void Shell::CalculatedLaunch(Enemy& targetEnemy) {
           });
 }
 
+Vec3 Shell::AimPoint(const Enemy& enemy) {
+  if (enemy.face) return enemy.face->transform().position();
+  if (enemy.pelvis) return enemy.pelvis->position();
+  return enemy.transform().position();
+}
+
 void Shell::EnableAutoDestroy() {
   Ref<SceneObject> self(sceneObject());
   deathTween = Tweens::DelayedCall(kAutoDestroySeconds, [self] {
@@ -170,7 +175,9 @@ void Shell::EnableAutoDestroy() {
   }, true).SetTarget(Id());
 }
 
-void Shell::RotateKnife() {
+void Shell::RotateKnife() { Spin(model.Get(), rotateAxis.Get()); }
+
+void Shell::Spin(SceneObject* model, Transform* rotateAxis) {
   if (model) {
     model->transform().SetLocalPosition(Vec3(0.0f));
     model->transform().SetLocalRotation(QuatIdentity());

@@ -65,6 +65,11 @@ class Shell : public platform::Component, public IShell {
   bool DetectedHitWall() const;
   void CheckCollisionWall();
   void RotateKnife();
+  /// Puts `model` straight at its pivot and spins the pivot for the flight.
+  static void Spin(platform::SceneObject* model, platform::Transform* rotateAxis);
+  /// Where an aimed throw or a condition aims on an enemy: its face, or its
+  /// pelvis while it has none (then its root).
+  static platform::Vec3 AimPoint(const Enemy& enemy);
   void EnableAutoDestroy();
 
   /// Knives launched and not yet spent (the `state` report's knivesInFlight).

@@ -6,6 +6,8 @@
 // boss, trap buttons and weights, breakable props, explosive items). The
 // struck transform is the part that was touched (a body part, a glass pane),
 // not necessarily the target's root; a handler may destroy the projectile.
+// IBreakable is what a blast breaks outright (glass panes): several broken by
+// one blast share one break sound.
 // Does not: decide what a hit does; each implementer does that.
 #pragma once
 
@@ -33,4 +35,11 @@ class IDamageable {
   virtual void TakeHit(platform::Transform& targetHit, Shell& shell) = 0;
   /// A booster projectile (`shellObj`, behaving as `shell`) struck `targetHit`.
   virtual void TakeHitBuster(platform::Transform& targetHit, platform::SceneObject& shellObj, IShell& shell) = 0;
+};
+
+class IBreakable {
+ public:
+  virtual ~IBreakable() = default;
+  /// Breaks the object; `playSound` false breaks it silently.
+  virtual void BreakObject(bool playSound) = 0;
 };

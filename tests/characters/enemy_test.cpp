@@ -200,7 +200,7 @@ TEST(Enemy, DeathChangesTheFaceAndTurnsTheBodyGreyUnlessItMaySwapItsMaterial) {
     Enemy& a = s.Named("A");
     a.enemyMaterials.onDeadChangeMaterial = c.swap;
     a.enemyMaterials.dead = AssetRef<Material>("Materials/Characters/FaceDead", MaterialLibrary::Load("Materials/Characters/FaceDead"));
-    if (c.shocked) a.condition->conditionType = Condition::ConditionType::Shocked;
+    if (c.shocked) a.condition->typeCondition = Condition::TypeCondition::Shocked;
     a.TakeDamage(1.0f, false, false);
     EXPECT_EQ(a.face->GetSharedMaterial(0)->color(), MaterialLibrary::Load("Materials/Characters/FaceKnock")->color())
         << c.name;

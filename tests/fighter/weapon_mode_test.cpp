@@ -9,6 +9,7 @@
 #include "fighter/shell.h"
 #include "platform/animation/animator.h"
 #include "platform/assets/template.h"
+#include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/scene.h"
 #include "progression/booster.h"
@@ -110,6 +111,12 @@ TEST(WeaponMode, EachModeArmsTheHandsAsItsBoosterSays) {
       EXPECT_TRUE(f.weaponBulletStart->IsChildOf(f.currentWeapon->transform()));
       EXPECT_TRUE(f.currentBoosterShell);
     }
+    // The gun with its own hands is shown in front of the camera, the held gun in the hand.
+    if (c.mode == Mode::hands_shot) {
+      ASSERT_NE(Camera::main(), nullptr);
+      EXPECT_EQ(f.currentWeapon->transform().parent(), &Camera::main()->transform());
+    }
+    if (c.mode == Mode::weapon_shot) EXPECT_EQ(f.currentWeapon->transform().parent(), f.weaponsHolder.Get());
     if (c.mode == Mode::weapon_shot) EXPECT_NEAR(f.handAnim->transform().localPosition().y, -1.5f, 1e-5f);
     else EXPECT_NEAR(f.handAnim->transform().localPosition().y, Fighter::kHandsPosition.y, 1e-5f);
 

@@ -1,0 +1,135 @@
+// Twenty enemies under status conditions at once, five of each kind (frozen,
+// shocked, crumbling to dust, blown up), on the first Classic stage of a
+// fresh player, running. Every 0.6 s of game time, while all four effects are
+// still under way, the crowd is replaced by a fresh one that is struck again
+// (outside the timing). One 1/60 s frame per iteration; target: the whole
+// frame within 3 ms on one core (p99_us; p99_cpu_us is the main thread's
+// processor time).
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "characters/enemy.h"
+#include "fighter/booster_shell.h"
+#include "fighter/fighter.h"
+#include "platform/assets/resources.h"
+#include "platform/assets/template.h"
+#include "platform/math/functions.h"
+#include "platform/physics/layers.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/scene/scene_object.h"
+#include "stages/level.h"
+#include "tests/core/game_world.h"
+
+namespace {
+
+using namespace platform;
+
+constexpr int kPerKind = 5;
+constexpr int kCycleFrames = 36;  // 0.6 s: shorter than the quickest condition
+const char* const kProjectiles[] = {"Boosters/FreezeBolt", "Boosters/LightningArc", "Boosters/DustShot",
+                                    "Boosters/Dynamite"};
+
+double ThreadCpuMicroseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
+double P99(std::vector<double>& frames) {
+  std::sort(frames.begin(), frames.end());
+  return frames.empty() ? 0.0 : frames[frames.size() * 99 / 100];
+}
+
+class ConditionCrowd {
+ public:
+  ConditionCrowd() {
+    game_.world.Frame();
+    game_.user().RunGame();
+    game_.world.Simulate(0.5f);
+    if (auto made = Resources::Load<Template>("Characters/Enemy_Classic")) kind_ = *made;
+    for (const char* path : kProjectiles)
+      if (auto made = Resources::Load<Template>(path)) shots_.push_back(*made);
+  }
+  ~ConditionCrowd() { game_.Quit(); }
+
+  /// Removes what is left of the last crowd, places twenty enemies ahead of
+  /// the Fighter and strikes five with each projectile.
+  void Renew() {
+    for (const Ref<Enemy>& e : crowd_)
+      if (e) DestroyNow(&e->sceneObject());
+    crowd_.clear();
+    Fighter* fighter = game_.user().fighter.Get();
+    if (!kind_ || !fighter || shots_.size() != std::size(kProjectiles)) return;
+    const Transform& f = fighter->transform();
+    Vec3 ahead = f.forward();
+    ahead.y = 0.0f;
+    ahead = glm::normalize(ahead);
+    const Vec3 side = glm::cross(kVec3Up, ahead);
+    const LayerMask floor = LayerMask::Of(NameToLayer("Floor"));
+    for (int i = 0; i < kPerKind * static_cast<int>(shots_.size()); ++i) {
+      const Vec3 at = f.position() + ahead * (8.0f + 3.0f * static_cast<float>(i / 5)) +
+                      side * (2.6f * static_cast<float>(i % 5 - 2));
+      RaycastHit hit;
+      if (!Physics::Raycast(at + Vec3(0, 5, 0), -kVec3Up, &hit, 20.0f, floor)) continue;
+      SceneObject* made = Instantiate(kind_, hit.point, LookRotation(-ahead, kVec3Up));
+      Enemy* enemy = made ? made->GetComponent<Enemy>() : nullptr;
+      if (!enemy) continue;
+      enemy->HP = 100.0f;  // the dynamite and the shock knock down but do not kill
+      crowd_.emplace_back(enemy);
+    }
+    game_.world.Frame(1.0f / 60.0f);  // the new enemies start
+    for (std::size_t i = 0; i < crowd_.size(); ++i) {
+      Enemy* enemy = crowd_[i].Get();
+      Rigidbody* chest = enemy && enemy->rgSegments.size() > 1 ? enemy->rgSegments[1].Get() : nullptr;
+      if (!chest) continue;
+      SceneObject* shot = Instantiate(shots_[i / kPerKind], chest->position() - ahead * 0.4f, QuatIdentity());
+      if (BoosterShell* shell = shot ? shot->GetComponent<BoosterShell>() : nullptr) shell->Hit(chest->sceneObject());
+    }
+    struck_ = static_cast<int>(crowd_.size());
+  }
+
+  void Frame() { game_.world.Frame(1.0f / 60.0f); }
+  int struck() const { return struck_; }
+
+ private:
+  game_testing::TempDataDir dir_;
+  game_testing::GameWorld game_{dir_.path()};
+  AssetRef<Template> kind_;
+  std::vector<AssetRef<Template>> shots_;
+  std::vector<Ref<Enemy>> crowd_;
+  int struck_ = 0;
+};
+
+void BM_TwentyEnemiesUnderConditions(benchmark::State& state) {
+  ConditionCrowd stage;
+  std::vector<double> frames, cpuFrames;
+  int frame = 0;
+  int fewest = 1 << 20;
+  for (auto _ : state) {
+    if (frame++ % kCycleFrames == 0) {
+      state.PauseTiming();
+      stage.Renew();
+      fewest = std::min(fewest, stage.struck());
+      state.ResumeTiming();
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuMicroseconds();
+    stage.Frame();
+    cpuFrames.push_back(ThreadCpuMicroseconds() - cpuStart);
+    frames.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.counters["p99_us"] = P99(frames);
+  state.counters["p99_cpu_us"] = P99(cpuFrames);
+  state.counters["struck"] = fewest;
+  if (fewest < kPerKind * 4) state.SkipWithError("the stage's floor ahead has no room for the crowd");
+}
+BENCHMARK(BM_TwentyEnemiesUnderConditions)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+}  // namespace
