@@ -34,7 +34,7 @@ constexpr Vec2 kWindowSize{1000, 1180};
 constexpr Vec2 kTileSize{250, 340};
 constexpr float kTileStep = 320;  // centre to centre, at rest scale
 constexpr int kConfettiPieces = 28;
-constexpr Vec2 kBadgeSize{300, 104};
+constexpr Vec2 kBadgeSize{300, 96};
 
 UISelectableItem* MakeTile(UiBuilder& ui, RectTransform& layout) {
   RectTransform& tile = ui.Element(layout, "Booster", kTileSize, {0.5f, 0.5f}, {0, 0});
@@ -164,7 +164,8 @@ UIBoosters& BuildBoostersScreen(UiBuilder& ui, Scene& scene, RectTransform& root
 }
 
 UICounterManager& BuildCounterBadges(UiBuilder& ui, Scene& scene, RectTransform& root) {
-  RectTransform& column = ui.Element(root, "Counters", {kBadgeSize.x, 500}, {0, 1}, {40 + kBadgeSize.x * 0.5f, -500});
+  // Top right, under the settings button and clear of the run's progress bar.
+  RectTransform& column = ui.Element(root, "Counters", {kBadgeSize.x, 400}, {1, 1}, {-40 - kBadgeSize.x * 0.5f, -160});
   column.SetPivot({0.5f, 1.0f});
   auto& counters = column.sceneObject().AddComponent<UICounterManager>();
   auto& stack = column.sceneObject().AddComponent<VerticalLayoutGroup>();

@@ -155,7 +155,7 @@ TEST(UIBoosters, TheFirstOfferHoldsTheTwoNamedBoostersAndTheRandomPickGrantsSoul
     w.screen().WatchAD(1);  // a second offer on the same visit gives nothing
     w.game->world.Simulate(7.0f);
     EXPECT_EQ(w.boosters().ActiveName(), "Soul_Taker");
-    EXPECT_EQ(w.weaponMode(), "hands_shot");
+    EXPECT_EQ(w.weaponMode(), "weapon_throw");
     EXPECT_EQ(w.badges(), (std::map<std::string, std::string>{{"Soul taker", "LVL 0/2"}}));
     EXPECT_EQ(Prefs::GetString(PersistentKeys::kLastRecivedBooster), "Soul taker");
     EXPECT_EQ(Prefs::GetInt(PersistentKeys::kLastLevelWhenBoostersShown), 6);

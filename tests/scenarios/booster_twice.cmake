@@ -35,7 +35,7 @@ endfunction()
 run("first run" booster_pick.txt)
 expect("first run"
   "\"booster\":\"\".*\"boosterScreen\":true"
-  "\"booster\":\"Soul_Taker\",\"boosterScreen\":false,[^\n]*\"counterBadges\":{\"Soul taker\":\"LVL 0/2\"},\"counters\":{\"Soul taker\":2.0}.*\"weaponMode\":\"hands_shot\""
+  "\"booster\":\"Soul_Taker\",\"boosterScreen\":false,[^\n]*\"counterBadges\":{\"Soul taker\":\"LVL 0/2\"},\"counters\":{\"Soul taker\":2.0}.*\"weaponMode\":\"weapon_throw\""
   "\"counterBadges\":{\"Soul taker\":\"LVL 1/2\"}")
 
 run("second run" booster_after.txt --ads nofill)
