@@ -164,6 +164,8 @@ std::string HelpText() {
       "On the start screen POWER buys upgrades with coins (Fever time lengthens\n"
       "fever mode) and the gear opens the settings: music, sound and vibration\n"
       "switches, kept between runs.\n"
+      "Every fifth stage from the 7th on offers a booster (a special weapon for\n"
+      "two stages) for a video: one of three, or a random one.\n"
       "\n"
       "Usage: knifeline [options]          play (in a window unless --headless)\n"
       "       knifeline prefs [--data-dir D]  print every stored value as JSON\n"

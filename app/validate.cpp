@@ -32,6 +32,7 @@
 #include "environment/dynamic_track_spline.h"
 #include "environment/procedural_generator.h"
 #include "environment/replacement_materials.h"
+#include "progression/booster.h"
 #include "progression/shop_catalogue.h"
 #include "progression/upgrade.h"
 #include "services/service_settings.h"
@@ -460,6 +461,14 @@ void CheckTuning(const void* asset, const std::string& file, std::vector<Content
                                   tuning.hitParticles.size())});
 }
 
+// A booster's tile and badge need its pictures.
+void CheckBooster(const void* asset, const std::string& file, std::vector<ContentFault>& faults) {
+  const auto& booster = *static_cast<const Booster*>(asset);
+  if (!booster.boosterIcon) faults.push_back({file, "/boosterIcon", "a booster needs an icon for its tile and badge"});
+  if (!booster.boosterBackground)
+    faults.push_back({file, "/boosterBackground", "a booster needs a tile background"});
+}
+
 // The other data files a template may name, loaded on their own too so that
 // one nobody names yet is checked as well; `check` (optional) looks inside a
 // file that loaded.
@@ -480,7 +489,8 @@ constexpr DataKind kDataKinds[] = {
     {".upgrades", LoadAs<UpgradeList>},
     {".config", LoadAs<ServiceSettings>},
     {".controller", LoadAs<AnimatorController>},
-    {".anim", LoadAs<AnimationClip>}};
+    {".anim", LoadAs<AnimationClip>},
+    {".booster", LoadAs<Booster>, CheckBooster}};
 
 bool IsChecked(const fs::path& file) {
   if (file.extension() == ".prefab") return true;

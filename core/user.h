@@ -23,6 +23,7 @@
 #include "progression/upgrade.h"
 
 class UIManager;
+class BoostersManager;
 class StageManager;
 class UserInput;
 class Fighter;
@@ -35,6 +36,7 @@ class User : public platform::Component, public ICurrency {
   platform::AssetRef<HyperCasual::Core::Settings> settings;
   platform::Ref<::UIManager> UIManager;
   platform::Ref<StageManager> stageManager;
+  platform::Ref<BoostersManager> boostersManager;
   platform::Ref<UserInput> userInput;
   platform::Ref<::Fighter> fighter;
   /// The Fighter seen as a Player: what enemies, drones and hostages measure against.

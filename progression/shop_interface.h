@@ -18,6 +18,7 @@ class UiBuilder;
 class UIManager;
 class UIPerfectButton;
 class UIShop;
+class UIPerfectButton;
 
 /// Builds the (hidden) shop screen under `root`, its stand in `scene` and
 /// the shop button on the start menu `menu`.

@@ -18,6 +18,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_tweens.h"
 #include "progression/ui_chest_room.h"
+#include "progression/ui_counter_manager.h"
 #include "progression/ui_leagues_progress.h"
 #include "progression/ui_shop.h"
 #include "progression/upgrades_ui.h"
@@ -54,6 +55,7 @@ void UIManager::Reflect(FieldVisitor& v) {
   Field(v, "leaguesProgress", leaguesProgress);
   Field(v, "gameModule", gameModule);
   Field(v, "boostersModule", boostersModule);
+  Field(v, "countersModule", countersModule);
   Field(v, "settings", settings);
   Field(v, "reviveScreen", reviveScreen);
   Field(v, "finishModule", finishModule);

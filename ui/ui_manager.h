@@ -36,6 +36,7 @@ class UISettings;
 class UIRateUs;
 class UpgradesUI;
 class UIChestRoom;
+class UICounterManager;
 
 class UIManager : public platform::Component {
  public:
@@ -70,6 +71,8 @@ class UIManager : public platform::Component {
   platform::Ref<UIGame> gameModule;
   /// The boosters screen, shown at the start of a booster stage.
   platform::Ref<UIScreen> boostersModule;
+  /// The badges of the running counters (the boosters' stages left).
+  platform::Ref<UICounterManager> countersModule;
   /// The settings screen, hidden when the run starts.
   platform::Ref<UISettings> settings;
   /// The rating prompt, offered at the start of a game scene.
