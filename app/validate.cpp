@@ -320,6 +320,11 @@ void CheckProps(const Template& t, const Pointers& at, const std::string& file, 
               reported = true;
         if (!reported)
           fault(fmt::format("no trap trigger reports to the WeightTrap '{}': it would crush nothing", name));
+      }
+    }
+  }
+}
+
 // The stage tools' settings a designer can get wrong: they load, but the
 // track, the tiles, the spawns or the league colours would not do what the
 // stage asks of them.

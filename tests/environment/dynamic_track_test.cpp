@@ -134,7 +134,9 @@ TEST(DynamicTrack, PlacesOnePropPerKeptSpawnAlongTheTrackAfterFourFrames) {
     auto placed = w.Placed();
     ASSERT_EQ(placed.size(), c.placed.size());
     for (std::size_t i = 0; i < placed.size(); ++i)
-      if (c.placed[i] != "?") EXPECT_EQ(placed[i], c.placed[i]);
+      if (c.placed[i] != "?") {
+        EXPECT_EQ(placed[i], c.placed[i]);
+      }
   }
 }
 
