@@ -163,6 +163,10 @@ void User::SendLevelFinish(const std::string& result, int progress) {
 void User::Finish(bool showUI) {
   if (!gameIsRunning) return;
   UIPlayersScreen::CreditWin(Level::instance ? Level::instance->countKillEnemy : 0);
+  // The 5th, 10th and 14th stage of a league each earn a key; three keys
+  // open the chest room after the win panel.
+  if (UIManager && UIManager->leaguesProgress && UILeaguesProgress::IsKeyPoint(UIManager->leaguesProgress->level))
+    collectedKeys = std::min(collectedKeys + 1, PersistentKeys::kMaxAmount);
   SaveData();  // the counter is saved before it moves on
   Haptics::Medium();
   gameIsRunning = false;

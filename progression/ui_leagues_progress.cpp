@@ -1,6 +1,7 @@
 #include "progression/ui_leagues_progress.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "platform/assets/template.h"
@@ -19,6 +20,10 @@ using namespace platform;
 
 namespace {
 constexpr int kKeyPoints[3] = {5, 10, 14};
+}
+
+bool UILeaguesProgress::IsKeyPoint(int levelInLeague) {
+  return std::find(std::begin(kKeyPoints), std::end(kKeyPoints), levelInLeague) != std::end(kKeyPoints);
 }
 
 void UILeaguesProgress::Reflect(FieldVisitor& v) {

@@ -63,6 +63,9 @@ class UILeaguesProgress : public platform::Component {
   void ShowLabelAt(int labelID, int level);
   void ProgressTo();
   int GetLevelInLeague(int level) const;
+  /// The league positions (1-based) whose win earns a key towards the chest
+  /// room: the 5th, 10th and 14th stage, where the bar shows its key markers.
+  static bool IsKeyPoint(int levelInLeague);
 
  private:
   platform::RectTransform* HolderOf(int point) const;

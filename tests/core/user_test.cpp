@@ -77,6 +77,27 @@ TEST(User, WinSavesTheOldStageUntilTheNextSave) {
   game.Quit();
 }
 
+// Winning the 5th, 10th and 14th stage of a league earns a key each, stored
+// with the win; the stages between earn none.
+TEST(User, KeyStagesOfALeagueEarnAKeyWithTheWin) {
+  struct Case {
+    int stage;  // stored stage index; the first league has 10 stages, the next 15
+    int keysAfter;
+  };
+  for (const Case& c : {Case{3, 0}, Case{4, 1}, Case{9, 1}, Case{13, 0}, Case{14, 1}, Case{23, 1}, Case{24, 0}}) {
+    SCOPED_TRACE(c.stage);
+    TempDataDir dir;
+    game_testing::StoreInts(dir.path(), {{PersistentKeys::kStage, c.stage}});
+    GameWorld game(dir.path());
+    User& user = game.user();
+    user.RunGame();
+    user.Finish(true);
+    EXPECT_EQ(user.collectedKeys, c.keysAfter);
+    EXPECT_EQ(Prefs::GetInt(PersistentKeys::kKeys, -1), c.keysAfter);
+    game.Quit();
+  }
+}
+
 Button* FindPlayButton(User& user) {
   for (Button* button : user.UIManager->sceneObject().GetComponentsInChildren<Button>(true))
     if (button->sceneObject().name() == "PlayButton") return button;
