@@ -1,0 +1,154 @@
+// The busiest trap stage (Classic_Traps, "Gauntlet": six trap kinds, twelve
+// enemies and a hostage), running, with twenty more enemies walking up to the
+// Fighter around a row of five bombs that is set off at once: the chain runs
+// its bombs 0.4 s apart, each blast flinging and killing the enemies in
+// reach. Every 2.5 s of game time the crowd and the row are replaced by fresh
+// ones (outside the timing) and the row is set off again. One 1/60 s frame
+// per iteration; target: the worst frame within 4 ms on one core (worst_us;
+// p99_us beside it, and the main thread's processor time as *_cpu_us).
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <vector>
+
+#include "characters/enemy.h"
+#include "environment/bombs_trap.h"
+#include "environment/explosion_item.h"
+#include "fighter/fighter.h"
+#include "platform/assets/resources.h"
+#include "platform/assets/template.h"
+#include "platform/math/functions.h"
+#include "platform/physics/layers.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/scene_object.h"
+#include "stages/stage_manager.h"
+#include "tests/core/game_world.h"
+
+namespace {
+
+using namespace platform;
+
+constexpr int kCrowd = 20;
+constexpr int kCycleFrames = 150;  // 2.5 s: the whole chain and its blasts
+
+double ThreadCpuMicroseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
+double P99(std::vector<double> frames) {
+  std::sort(frames.begin(), frames.end());
+  return frames.empty() ? 0.0 : frames[frames.size() * 99 / 100];
+}
+
+double Worst(const std::vector<double>& frames) {
+  return frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end());
+}
+
+class BombChainStage {
+ public:
+  BombChainStage() {
+    StageManager::chosenStage = "Stages/Classic_Traps";
+    game_.emplace(dir_.path());
+    game_->world.Frame();
+    game_->user().RunGame();
+    game_->world.Simulate(0.5f);
+    if (auto made = Resources::Load<Template>("Characters/Enemy_Classic")) enemy_ = *made;
+    if (auto made = Resources::Load<Template>("Traps/BombsTrap")) row_ = *made;
+  }
+  ~BombChainStage() {
+    game_->Quit();
+    StageManager::chosenStage.clear();
+  }
+
+  /// Clears what is left of the last crowd and row, places twenty enemies
+  /// ahead of the Fighter round a fresh row of bombs and sets the row off.
+  void Renew() {
+    for (const Ref<Enemy>& e : crowd_)
+      if (e) DestroyNow(&e->sceneObject());
+    crowd_.clear();
+    if (placedRow_) DestroyNow(&placedRow_->sceneObject());
+    placedRow_ = {};
+    Fighter* fighter = game_->user().fighter.Get();
+    if (!enemy_ || !row_ || !fighter) return;
+    const Transform& f = fighter->transform();
+    Vec3 ahead = f.forward();
+    ahead.y = 0.0f;
+    ahead = glm::normalize(ahead);
+    const Vec3 side = glm::cross(kVec3Up, ahead);
+    const LayerMask floor = LayerMask::Of(NameToLayer("Floor"));
+    auto ground = [&](Vec3 at, Vec3* out) {
+      RaycastHit hit;
+      if (!Physics::Raycast(at + Vec3(0, 5, 0), -kVec3Up, &hit, 20.0f, floor)) return false;
+      *out = hit.point;
+      return true;
+    };
+    for (int i = 0; i < kCrowd; ++i) {
+      Vec3 at;
+      if (!ground(f.position() + ahead * (7.0f + 2.5f * static_cast<float>(i / 5)) +
+                      side * (2.4f * static_cast<float>(i % 5 - 2)),
+                  &at))
+        continue;
+      SceneObject* made = Instantiate(enemy_, at, LookRotation(-ahead, kVec3Up));
+      if (Enemy* enemy = made ? made->GetComponent<Enemy>() : nullptr) crowd_.emplace_back(enemy);
+    }
+    Vec3 rowAt;
+    if (ground(f.position() + ahead * 10.5f, &rowAt)) {
+      SceneObject* made = Instantiate(row_, rowAt, LookRotation(side, kVec3Up));
+      placedRow_ = made ? made->GetComponent<BombsTrap>() : nullptr;
+    }
+    game_->world.Frame(1.0f / 60.0f);  // the newcomers start
+    if (placedRow_ && !placedRow_->bombs.empty() && placedRow_->bombs.front()) {
+      placedRow_->TriggerEffect(placedRow_->bombs.front()->sceneObject());
+      bombs_ = static_cast<int>(placedRow_->bombs.size());
+    }
+  }
+
+  void Frame() { game_->world.Frame(1.0f / 60.0f); }
+  int placed() const { return static_cast<int>(crowd_.size()); }
+  int bombs() const { return bombs_; }
+
+ private:
+  game_testing::TempDataDir dir_;
+  std::optional<game_testing::GameWorld> game_;
+  AssetRef<Template> enemy_, row_;
+  std::vector<Ref<Enemy>> crowd_;
+  Ref<BombsTrap> placedRow_;
+  int bombs_ = 0;
+};
+
+void BM_TrapStageWithABombChain(benchmark::State& state) {
+  BombChainStage stage;
+  std::vector<double> frames, cpuFrames;
+  int frame = 0;
+  int fewest = kCrowd, fewestBombs = 1 << 20;
+  for (auto _ : state) {
+    if (frame++ % kCycleFrames == 0) {
+      state.PauseTiming();
+      stage.Renew();
+      fewest = std::min(fewest, stage.placed());
+      fewestBombs = std::min(fewestBombs, stage.bombs());
+      state.ResumeTiming();
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuMicroseconds();
+    stage.Frame();
+    cpuFrames.push_back(ThreadCpuMicroseconds() - cpuStart);
+    frames.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.counters["worst_us"] = Worst(frames);
+  state.counters["worst_cpu_us"] = Worst(cpuFrames);
+  state.counters["p99_us"] = P99(frames);
+  state.counters["p99_cpu_us"] = P99(cpuFrames);
+  state.counters["enemies"] = fewest;
+  state.counters["bombs"] = fewestBombs;
+  if (fewest < kCrowd || fewestBombs < 5) state.SkipWithError("the stage's floor ahead has no room for the crowd and the row");
+}
+BENCHMARK(BM_TrapStageWithABombChain)->Unit(benchmark::kMicrosecond)->MinTime(5.0);
+
+}  // namespace
