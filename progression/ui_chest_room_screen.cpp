@@ -142,10 +142,13 @@ UIChestRoom& BuildChestRoomScreen(UiBuilder& ui, RectTransform& root, UIManager&
   video.button->onClick.Add(room, [&room] { room.AddKeys_Watch(); });
   room.GetKeyAD = video;
 
-  Text& noThanks = ui.Label(screen, "NoThanks", "No, thanks", 52, {500, 90}, {0.5f, 0}, {0, 205},
+  // The link's tap area is a clear panel round its words, so a thumb that
+  // lands between the letters still counts.
+  Image& declineArea = ui.Panel(screen, "NoThanks", 20, {500, 90}, {0.5f, 0}, {0, 205}, UiBuilder::Hex(0xFFFFFF, 0.0f));
+  declineArea.SetRaycastTarget(true);
+  Text& noThanks = ui.Label(declineArea, "Text", "No, thanks", 52, {500, 90}, {0.5f, 0.5f}, {0, 0},
                             UiBuilder::Hex(0xFFFFFF, 0.0f), Text::Effect::None);
-  noThanks.SetRaycastTarget(true);
-  auto& decline = noThanks.sceneObject().AddComponent<Button>();
+  auto& decline = declineArea.sceneObject().AddComponent<Button>();
   decline.SetTransition(Selectable::Transition::None);
   decline.onClick.Add(room, [&room] { room.CloseChestRoom(); });
   room.noThanksText = noThanks;
