@@ -56,6 +56,7 @@
 #include "stages/waypoint.h"
 #include "stages/waypoints_manager.h"
 #include "ui/tutorial.h"
+#include "ui/ui_debug.h"
 #include "ui/ui_finish.h"
 #include "ui/ui_game.h"
 #include "ui/ui_manager.h"
@@ -91,6 +92,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<UIShopPage>("UIShopPage");
   ComponentRegistry::Register<UIShopTab>("UIShopTab");
   ComponentRegistry::Register<UISelectableItem>("UISelectableItem");
+  ComponentRegistry::Register<UIDebug>("UIDebug");
   ComponentRegistry::Register<UISkinProgress>("UISkinProgress");
   ComponentRegistry::Register<UIGift>("UIGift");
   ComponentRegistry::Register<UIExposedGift>("UIExposedGift");
@@ -196,6 +198,8 @@ void RegisterGameComponents() {
       out["shopOpen"] = shop->sceneObject().activeSelf();
     }
     const UIFinish* finish = user->UIManager ? user->UIManager->finishModule.Get() : nullptr;
+    const UIDebug* debug = user->UIManager ? user->UIManager->debugModule.Get() : nullptr;
+    out["debugPanel"] = debug && debug->Shown();
     out["giftOpen"] = finish && finish->skinScreen && finish->skinScreen->IsOpen();
     // Progress towards the next level skin, as the win panel's bar stores it.
     out["skinProgress"] =

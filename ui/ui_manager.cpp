@@ -21,6 +21,7 @@
 #include "progression/ui_shop.h"
 #include "ui/ui_effects.h"
 #include "ui/tutorial.h"
+#include "ui/ui_debug.h"
 #include "ui/ui_finish.h"
 #include "ui/ui_game.h"
 #include "ui/ui_revive.h"
@@ -50,6 +51,7 @@ void UIManager::Reflect(FieldVisitor& v) {
   Field(v, "reviveScreen", reviveScreen);
   Field(v, "finishModule", finishModule);
   Field(v, "shop", shop);
+  Field(v, "debugModule", debugModule);
 }
 
 std::string_view UIManager::OpenPanel() const {
@@ -88,6 +90,7 @@ void UIManager::OnStart() {
 
 void UIManager::HideStartMenu() {
   startMenuLeaving_ = true;
+  if (debugModule && debugModule->debugGroup) debugModule->debugGroup->SetActive(false);
   if (moneyText) UiTweens::FadeTo(*moneyText, 0.0f, 0.5f);
   if (startMenu) {
     // Leaving: no second press while it fades out.

@@ -30,6 +30,7 @@ class UILeaguesProgress;
 class UIReviveScreen;
 class UIFinish;
 class UIShop;
+class UIDebug;
 
 class UIManager : public platform::Component {
  public:
@@ -66,6 +67,8 @@ class UIManager : public platform::Component {
   platform::Ref<UIFinish> finishModule;
   /// The knife shop, opened from the start menu.
   platform::Ref<UIShop> shop;
+  /// The designers' panel; its object is there even while the panel is hidden.
+  platform::Ref<UIDebug> debugModule;
 
   int tempCoinsCount = 0;  ///< value last written to coinsText
   int tempRubyCount = 0;   ///< value last written to rubiesText
