@@ -1,6 +1,7 @@
 #include "ui/ui_debug.h"
 
 #include <string>
+#include <vector>
 
 #include "characters/enemy.h"
 #include "core/persistent_keys.h"
@@ -12,6 +13,7 @@
 #include "platform/scene/reflect.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "services/ad_manager.h"
 #include "stages/level.h"
@@ -44,6 +46,13 @@ void SetValue(const Ref<Text>& label, const std::string& text) {
   if (label) label->SetText(text);
 }
 
+void SetSwatch(const Ref<Image>& swatch, const std::vector<Color>& colors, int index) {
+  if (!swatch) return;
+  const bool known = index >= 0 && index < static_cast<int>(colors.size());
+  swatch->sceneObject().SetActive(known);
+  if (known) swatch->SetColor(colors[static_cast<std::size_t>(index)]);
+}
+
 }  // namespace
 
 void UIDebug::Reflect(FieldVisitor& v) {
@@ -60,6 +69,8 @@ void UIDebug::Reflect(FieldVisitor& v) {
   Field(v, "backgroundValue", backgroundValue);
   Field(v, "busterValue", busterValue);
   Field(v, "adsValue", adsValue);
+  Field(v, "enemyColorSwatch", enemyColorSwatch);
+  Field(v, "bigEnemyColorSwatch", bigEnemyColorSwatch);
 }
 
 bool UIDebug::Wanted() { return forceShown || Tuning().debug; }
@@ -156,6 +167,8 @@ void UIDebug::RefreshValues() {
   SetValue(cameraValue, OfCount(devCameraPreset, tuning.presets.size()));
   SetValue(enemyColorValue, OfCount(enemyColorPreset, tuning.debugEnemyColors.size()));
   SetValue(bigEnemyColorValue, OfCount(bigEnemyColorPreset, tuning.debugEnemyColors.size()));
+  SetSwatch(enemyColorSwatch, tuning.debugEnemyColors, enemyColorPreset);
+  SetSwatch(bigEnemyColorSwatch, tuning.debugEnemyColors, bigEnemyColorPreset);
   SetValue(backgroundValue, OfCount(backgroundPreset, tuning.styles.size()));
   SetValue(busterValue, numBuster < 0 ? "none" : "#" + std::to_string(numBuster + 1));
   const ADManager* ads = ADManager::instance.Get();

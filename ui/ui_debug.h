@@ -16,8 +16,9 @@
 #include "platform/scene/ref.h"
 
 namespace platform {
+class Image;
 class Text;
-}
+}  // namespace platform
 
 class UIDebug : public platform::Component {
  public:
@@ -40,6 +41,8 @@ class UIDebug : public platform::Component {
   platform::Ref<platform::Text> backgroundValue;
   platform::Ref<platform::Text> busterValue;
   platform::Ref<platform::Text> adsValue;
+  platform::Ref<platform::Image> enemyColorSwatch;  ///< the chosen colour of normal enemies
+  platform::Ref<platform::Image> bigEnemyColorSwatch;
 
   std::string_view TypeName() const override { return "UIDebug"; }
   void Reflect(platform::FieldVisitor& v) override;

@@ -14,13 +14,14 @@ namespace {
 
 // Laid out in reference pixels: two columns of rows between the league bar
 // and the nickname field, clear of both.
-constexpr Vec2 kRow{300, 62};
+constexpr Vec2 kRow{340, 62};
+constexpr Vec2 kPill{100, 40};
 constexpr float kGap = 10;
 constexpr float kPad = 16;
 constexpr float kTitle = 46;
 constexpr int kRows = 4;
 constexpr Vec2 kCard{kPad * 2 + kRow.x * 2 + kGap, kPad * 2 + kTitle + kRow.y * kRows + kGap * (kRows - 1)};
-constexpr float kCardY = -22;  // from the screen's centre
+constexpr float kCardY = -30;  // from the screen's centre
 
 constexpr std::uint32_t kRowColour = 0x1E293B;
 constexpr std::uint32_t kValueColour = 0x0B1220;
@@ -30,6 +31,7 @@ struct Row {
   const char* label;
   void (UIDebug::*press)();
   Ref<Text> UIDebug::*value;  ///< read-out, or null
+  Ref<Image> UIDebug::*swatch = nullptr;  ///< a dot of the chosen colour, or null
 };
 
 // A flat row: the action on the left, its current choice in a dark pill on
@@ -41,14 +43,20 @@ void BuildRow(UiBuilder& ui, Component& card, UIDebug& debug, const Row& row, in
                 -(kPad + kTitle + kRow.y * 0.5f + line * (kRow.y + kGap))};
   Image& face = ui.Panel(card, row.name, 14, kRow, {0, 1}, at, UiBuilder::Hex(kRowColour, 0.92f));
   face.SetRaycastTarget(true);
-  Text& label = ui.Label(face, "Label", row.label, 30, {kRow.x - 24, kRow.y}, {0, 0.5f}, {12 + (kRow.x - 24) * 0.5f, 0},
+  // The label keeps clear of the read-out.
+  const float labelWidth = kRow.x - 28 - (row.value ? kPill.x + 8 : 0);
+  Text& label = ui.Label(face, "Label", row.label, 28, {labelWidth, kRow.y}, {0, 0.5f}, {14 + labelWidth * 0.5f, 0},
                          UiBuilder::Hex(0xF1F5F9), Text::Effect::None);
   label.SetAlignment(TextAnchor::MiddleLeft);
   if (row.value) {
-    Image& pill = ui.Panel(face, "ValueBack", 10, {96, 40}, {1, 0.5f}, {-58, 0}, UiBuilder::Hex(kValueColour, 0.85f));
-    Text& value = ui.Label(pill, "Value", "", 26, {92, 40}, {0.5f, 0.5f}, {0, 1}, UiBuilder::Hex(UiColours::kGold),
-                           Text::Effect::None);
+    Image& pill = ui.Panel(face, "ValueBack", 10, kPill, {1, 0.5f}, {-(10 + kPill.x * 0.5f), 0},
+                           UiBuilder::Hex(kValueColour, 0.85f));
+    Text& value = ui.Label(pill, "Value", "", 26, kPill, {0.5f, 0.5f}, {row.swatch ? 12.0f : 0.0f, 1},
+                           UiBuilder::Hex(UiColours::kGold), Text::Effect::None);
     debug.*row.value = value;
+    if (row.swatch) {
+      debug.*row.swatch = ui.Picture(pill, "Swatch", UiSprites::Circle(), {20, 20}, {0, 0.5f}, {18, 0});
+    }
   }
   auto& button = face.sceneObject().AddComponent<Button>();
   button.SetTransition(Selectable::Transition::ColorTint);
@@ -76,8 +84,10 @@ UIDebug& BuildDebugPanel(UiBuilder& ui, RectTransform& menu) {
   static const Row kButtons[] = {
       {"DebugCameraButton", "Camera", &UIDebug::ChangeCameraDev, &UIDebug::cameraValue},
       {"DebugSkipButton", "Skip stage", &UIDebug::ChangeStage, nullptr},
-      {"DebugEnemyColorButton", "Enemy colour", &UIDebug::ChangeBodyColor, &UIDebug::enemyColorValue},
-      {"DebugBigEnemyColorButton", "Big colour", &UIDebug::ChangeBigEnemyColor, &UIDebug::bigEnemyColorValue},
+      {"DebugEnemyColorButton", "Enemy colour", &UIDebug::ChangeBodyColor, &UIDebug::enemyColorValue,
+       &UIDebug::enemyColorSwatch},
+      {"DebugBigEnemyColorButton", "Big colour", &UIDebug::ChangeBigEnemyColor, &UIDebug::bigEnemyColorValue,
+       &UIDebug::bigEnemyColorSwatch},
       {"DebugStyleButton", "Stage style", &UIDebug::ChangeBackgroundColor, &UIDebug::backgroundValue},
       {"DebugKnifeButton", "New knife", &UIDebug::ChangeKnife, nullptr},
       {"DebugBoosterButton", "Booster", &UIDebug::ChangeBuster, &UIDebug::busterValue},
