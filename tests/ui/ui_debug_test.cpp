@@ -19,6 +19,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "services/ad_manager.h"
 #include "stages/level.h"
@@ -143,6 +144,8 @@ TEST(UIDebug, ColourButtonsPaintNormalAndBigEnemiesApart) {
   EXPECT_EQ(menu.debug().bigEnemyColorPreset, 0);
   EXPECT_EQ(bodyColour(enemies[1]), colours[0]);
   EXPECT_EQ(menu.value(menu.debug().bigEnemyColorValue), "1/3");
+  EXPECT_EQ(menu.debug().bigEnemyColorSwatch->color(), colours[0]);
+  EXPECT_EQ(menu.debug().enemyColorSwatch->color(), colours[1]);
   for (Enemy* e : enemies)
     for (const Ref<MeshRenderer>& body : e->mesh) {
       if (body) {
