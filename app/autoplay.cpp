@@ -21,6 +21,7 @@
 #include "platform/scene/scene.h"
 #include "platform/time/time.h"
 #include "platform/ui/ui_script.h"
+#include "progression/ui_boosters.h"
 #include "stages/level.h"
 #include "stages/stage.h"
 #include "stages/stage_manager.h"
@@ -146,6 +147,14 @@ void Autoplay::WaitForStart(User& user, double now) {
     runStart_ = now;
     sawTarget_ = false;
     nextTap_ = -1.0;
+    return;
+  }
+  // On booster stages the booster screen comes up over the start menu: the
+  // bot closes it, as a player in a hurry would.
+  if (const auto* offer = user.UIManager ? dynamic_cast<const UIBoosters*>(user.UIManager->boostersModule.Get()) : nullptr;
+      offer && offer->IsOpen()) {
+    if (nextTap_ >= 0.0 && now >= nextTap_) TapButton("BoosterContinueButton");
+    if (nextTap_ < 0.0 || now >= nextTap_) nextTap_ = now + 1.0;
     return;
   }
   if (!user.UIManager || !user.UIManager->StartScreenShown()) return;

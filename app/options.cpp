@@ -157,6 +157,8 @@ std::string HelpText() {
       "(click) the stage to throw a knife there. Clear every stop, and at the end\n"
       "the transport takes off: the stage is won. Won stages fill the win panel's\n"
       "skin bar; a full bar brings a gift: a video makes its knife yours.\n"
+      "Every fifth stage from the 7th on offers a booster (a special weapon for\n"
+      "two stages) for a video: one of three, or a random one.\n"
       "\n"
       "Usage: knifeline [options]          play (in a window unless --headless)\n"
       "       knifeline prefs [--data-dir D]  print every stored value as JSON\n"

@@ -13,6 +13,7 @@
 #include "boss/helycopter.h"
 #include "core/game_components.h"
 #include "core/settings.h"
+#include "progression/booster.h"
 #include "progression/shop_catalogue.h"
 #include "services/service_settings.h"
 #include "platform/animation/animation_clip.h"
@@ -165,6 +166,14 @@ void CheckTuning(const void* asset, const std::string& file, std::vector<Content
                                   tuning.hitParticles.size())});
 }
 
+// A booster's tile and badge need its pictures.
+void CheckBooster(const void* asset, const std::string& file, std::vector<ContentFault>& faults) {
+  const auto& booster = *static_cast<const Booster*>(asset);
+  if (!booster.boosterIcon) faults.push_back({file, "/boosterIcon", "a booster needs an icon for its tile and badge"});
+  if (!booster.boosterBackground)
+    faults.push_back({file, "/boosterBackground", "a booster needs a tile background"});
+}
+
 // The other data files a template may name, loaded on their own too so that
 // one nobody names yet is checked as well; `check` (optional) looks inside a
 // file that loaded.
@@ -184,7 +193,8 @@ constexpr DataKind kDataKinds[] = {
     {".shop", LoadAs<ShopCatalogue>},
     {".config", LoadAs<ServiceSettings>},
     {".controller", LoadAs<AnimatorController>},
-    {".anim", LoadAs<AnimationClip>}};
+    {".anim", LoadAs<AnimationClip>},
+    {".booster", LoadAs<Booster>, CheckBooster}};
 
 bool IsChecked(const fs::path& file) {
   if (file.extension() == ".prefab") return true;

@@ -37,9 +37,14 @@
 #include "core/persistent_keys.h"
 #include "platform/math/functions.h"
 #include "platform/prefs/prefs.h"
+#include "progression/booster_file.h"
+#include "progression/boosters_manager.h"
 #include "progression/shop_catalogue.h"
 #include "progression/ui_exposed_gift.h"
 #include "progression/ui_skin_progress.h"
+#include "progression/ui_boosters.h"
+#include "progression/ui_counter.h"
+#include "progression/ui_counter_manager.h"
 #include "progression/ui_leagues_progress.h"
 #include "progression/ui_shop.h"
 #include "progression/ui_shop_page.h"
@@ -96,6 +101,11 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<UISkinProgress>("UISkinProgress");
   ComponentRegistry::Register<UIGift>("UIGift");
   ComponentRegistry::Register<UIExposedGift>("UIExposedGift");
+  RegisterBoosterLoader();
+  ComponentRegistry::Register<BoostersManager>("BoostersManager");
+  ComponentRegistry::Register<UIBoosters>("UIBoosters");
+  ComponentRegistry::Register<UICounterManager>("UICounterManager");
+  ComponentRegistry::Register<UICounter>("UICounter");
   ComponentRegistry::Register<AudioHandler>("AudioHandler");
   ComponentRegistry::Register<Follow>("Follow");
   ComponentRegistry::Register<Fighter>("Fighter");
@@ -201,6 +211,24 @@ void RegisterGameComponents() {
     const UIDebug* debug = user->UIManager ? user->UIManager->debugModule.Get() : nullptr;
     out["debugPanel"] = debug && debug->Shown();
     out["giftOpen"] = finish && finish->skinScreen && finish->skinScreen->IsOpen();
+    // The booster in force (its object name) and the running counters with
+    // what each has left: seconds, or stages for a booster.
+    const BoostersManager* boosters = user->boostersManager.Get();
+    out["booster"] = boosters ? boosters->ActiveName() : "";
+    nlohmann::json counters = nlohmann::json::object();
+    nlohmann::json badges = nlohmann::json::object();
+    if (UICounterManager* timers = user->UIManager ? user->UIManager->countersModule.Get() : nullptr) {
+      for (const auto& record : timers->timersData) {
+        if (!record->timerActivated) continue;
+        counters[record->timerName] = UICounterManager::Remaining(*record);
+        badges[record->timerName] =
+            UICounter::Label(record->timerCountType, record->timeEstimated, record->timeTotal);
+      }
+    }
+    out["counters"] = counters;
+    out["counterBadges"] = badges;
+    const auto* offer = user->UIManager ? dynamic_cast<const UIBoosters*>(user->UIManager->boostersModule.Get()) : nullptr;
+    out["boosterScreen"] = offer && offer->IsOpen();
     // Progress towards the next level skin, as the win panel's bar stores it.
     out["skinProgress"] =
         platform::RoundToEven(platform::Prefs::GetFloat(PersistentKeys::kUISkinProgress, 0.0f) * 100.0f);

@@ -11,6 +11,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/scene/scene.h"
+#include "progression/boosters_manager.h"
 #include "stages/stage_manager.h"
 #include "stages/waypoints_manager.h"
 #include "ui/game_interface.h"
@@ -83,6 +84,12 @@ void BuildGameScene(Scene& scene) {
   }
   if (!stageManager) log::Error("The game scene has no stage catalogue (Game/StageCatalogue)");
 
+  Ref<BoostersManager> boosters;
+  if (auto made = Resources::Load<Template>("Game/BoostersManager")) {
+    if (SceneObject* object = Instantiate(*made)) boosters = object->GetComponent<BoostersManager>();
+  }
+  if (!boosters) log::Error("The game scene has no booster manager (Game/BoostersManager)");
+
   Ref<UIManager> manager = BuildGameInterface(scene, [] {
     if (User::instance) User::instance->RunGame();
   });
@@ -105,6 +112,8 @@ void BuildGameScene(Scene& scene) {
   user.settings = settings;
   user.UIManager = manager;
   user.stageManager = stageManager;
+  user.boostersManager = boosters;
+  if (boosters && manager) boosters->counters = manager->countersModule;
   user.userInput = userInput;
   user.fighter = fighter;
   user.player = fighter;

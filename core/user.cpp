@@ -23,6 +23,8 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_tweens.h"
+#include "progression/boosters_manager.h"
+#include "progression/ui_counter_manager.h"
 #include "progression/ui_leagues_progress.h"
 #include "progression/ui_shop.h"
 #include "services/ad_manager.h"
@@ -40,6 +42,7 @@ void User::Reflect(FieldVisitor& v) {
   Field(v, "settings", settings);
   Field(v, "UIManager", UIManager);
   Field(v, "stageManager", stageManager);
+  Field(v, "boostersManager", boostersManager);
   Field(v, "userInput", userInput);
   Field(v, "fighter", fighter);
   Field(v, "player", player);
@@ -88,12 +91,14 @@ void User::InitGame() {
   Time::SetTargetFrameRate(60);
   Tweens::SetCapacity(1500, 300);
   if (fighter) fighter->InitializeFighter();
-  // The rating prompt and the booster timers start here once they are part
-  // of the scene.
+  // The rating prompt starts here once it is part of the scene.
+  if (boostersManager) boostersManager->PreloadBoostersTimers();
   LoadData();
   if (UIManager && UIManager->shop) UIManager->shop->PreloadAllCategories();
-  // The active booster and the countdown timers load here once they are
-  // part of the scene.
+  if (boostersManager) {
+    boostersManager->Initialize();
+    if (boostersManager->counters) boostersManager->counters->InitializeTimer();
+  }
   if (UIManager) {
     UIManager->UpdateMoneyText(false, false, -1, 1.0f);
     UIManager->UpdateMoneyText(false, true, -1, 1.0f);
@@ -155,6 +160,7 @@ void User::Finish(bool showUI) {
   SaveData();  // the counter is saved before it moves on
   Haptics::Medium();
   gameIsRunning = false;
+  UICounterManager::countersEnabled = false;
   SendLevelFinish("win", 100);
   ++currentStage;
   StageManager::savedLastLevelPassed = -1;
@@ -167,6 +173,7 @@ void User::Fail(bool show_ui_instant) {
   if (!gameIsRunning) return;
   SaveData();
   gameIsRunning = false;
+  UICounterManager::countersEnabled = false;
   Haptics::Heavy();
   if (UIManager && UIManager->finishModule) UIManager->finishModule->FailMenu(show_ui_instant);
   SendLevelFinish("lose", Level::instance ? RoundToEven(Level::instance->currentLevelProgress * 100.0f) : 0);

@@ -22,6 +22,7 @@
 #include "platform/tween/tween.h"
 
 class UIManager;
+class BoostersManager;
 class StageManager;
 class UserInput;
 class Fighter;
@@ -33,6 +34,7 @@ class User : public platform::Component, public ICurrency {
   platform::AssetRef<HyperCasual::Core::Settings> settings;
   platform::Ref<::UIManager> UIManager;
   platform::Ref<StageManager> stageManager;
+  platform::Ref<BoostersManager> boostersManager;
   platform::Ref<UserInput> userInput;
   platform::Ref<::Fighter> fighter;
   /// The Fighter seen as a Player: what enemies, drones and hostages measure against.

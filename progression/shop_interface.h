@@ -18,6 +18,7 @@ class UiBuilder;
 class UIManager;
 class UIPerfectButton;
 class UIShop;
+class UIPerfectButton;
 
 /// A button that pulses for attention: the holder `name` (centred on its
 /// parent, `offset` away) carries the button and its animation, so lip, face
@@ -29,3 +30,4 @@ UIPerfectButton& BuildPulseButton(UiBuilder& ui, platform::Component& parent, co
 /// the shop button on the start menu `menu`.
 UIShop& BuildShopScreen(UiBuilder& ui, platform::Scene& scene, platform::RectTransform& root,
                         platform::RectTransform& menu, UIManager& manager);
+

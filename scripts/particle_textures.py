@@ -9,25 +9,12 @@ Run it again after changing a shape; it needs nothing beyond Python.
 """
 import math
 import os
-import struct
-import zlib
+
+from png_file import write_png
 
 SIZE = 128
 SUB = 4  # samples per pixel along each axis, for smooth edges
 OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "Resources", "Textures", "Particles")
-
-
-def write_png(path, pixels):
-    raw = b"".join(b"\0" + bytes(row) for row in pixels)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
 
 
 def render(inside, rim):
@@ -88,5 +75,5 @@ def star(x, y):
 
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
-    write_png(os.path.join(OUT, "Spark.png"), render(spark, 0.05))
-    write_png(os.path.join(OUT, "Star.png"), render(star, 0.09))
+    write_png(os.path.join(OUT, "Spark.png"), SIZE, SIZE, render(spark, 0.05))
+    write_png(os.path.join(OUT, "Star.png"), SIZE, SIZE, render(star, 0.09))

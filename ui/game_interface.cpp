@@ -10,6 +10,8 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/slider.h"
 #include "progression/shop_interface.h"
+#include "progression/ui_boosters_interface.h"
+#include "progression/ui_counter_manager.h"
 #include "progression/ui_shop.h"
 #include "progression/ui_leagues_progress.h"
 #include "ui/end_screens.h"
@@ -156,6 +158,9 @@ Ref<UIManager> BuildGameInterface(Scene& scene, std::function<void()> onPlay) {
   UIShop& shop = BuildShopScreen(ui, scene, root, menu, manager);
   money.transform().SetSiblingIndex(shop.transform().GetSiblingIndex());
 
+  // --- the counter badges under the balances -------------------------------
+  manager.countersModule = BuildCounterBadges(ui, scene, root);
+
   // --- in-run display --------------------------------------------------------
   RectTransform& hud = ui.Stretch(root, "Game");
   auto& game = hud.sceneObject().AddComponent<UIGame>();
@@ -181,6 +186,9 @@ Ref<UIManager> BuildGameInterface(Scene& scene, std::function<void()> onPlay) {
 
   // --- the win, fail and revive screens ----------------------------------
   BuildEndScreens(ui, root, manager);
+
+  // --- the booster screen, over the start menu --------------------------------
+  BuildBoostersScreen(ui, scene, root, manager);
 
   // --- countdown -------------------------------------------------------------
   RectTransform& timerRoot = ui.Element(root, "Timer", {400, 300}, {0.5f, 0.5f}, {0, 200});

@@ -15,6 +15,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "progression/boosters_manager.h"
 #include "services/ad_manager.h"
 #include "stages/level.h"
 #include "stages/stage_manager.h"
@@ -140,18 +141,29 @@ void UIDebug::ChangeKnife() {
 }
 
 void UIDebug::ChangeBuster() {
+  const int count = BoosterCount();
   numBuster = Prefs::GetInt(PersistentKeys::kNumBuster, 0);
-  const int count = ApplyBooster(numBuster);
+  // A stored number the booster list no longer has (boosters removed from
+  // the game, or a damaged store) starts the cycle over.
+  if (numBuster < -1 || numBuster >= count) numBuster = 0;
+  ApplyBooster(numBuster);
   numBuster = numBuster < count - 1 ? numBuster + 1 : -1;
   Prefs::SetInt(PersistentKeys::kNumBuster, numBuster);
   RefreshValues();
 }
 
-int UIDebug::ApplyBooster(int index) {
-  // The boosters manager is not part of the game scene yet: there is no
-  // booster to put in hand, and the cycle only runs through "none".
-  (void)index;
-  return 0;
+void UIDebug::ApplyBooster(int index) {
+  BoostersManager* manager = BoostersManager::instance;
+  if (!manager) return;
+  if (index == -1) {
+    manager->DeactivateBooster(false, true);
+  } else if (index >= 0 && index < static_cast<int>(manager->boosters.size())) {
+    manager->SetBooster(manager->boosters[static_cast<std::size_t>(index)].get(), false);
+  }
+}
+
+int UIDebug::BoosterCount() {
+  return BoostersManager::instance ? static_cast<int>(BoostersManager::instance->boosters.size()) : 0;
 }
 
 void UIDebug::ToggleAds() {
@@ -170,7 +182,9 @@ void UIDebug::RefreshValues() {
   SetSwatch(enemyColorSwatch, tuning.debugEnemyColors, enemyColorPreset);
   SetSwatch(bigEnemyColorSwatch, tuning.debugEnemyColors, bigEnemyColorPreset);
   SetValue(backgroundValue, OfCount(backgroundPreset, tuning.styles.size()));
-  SetValue(busterValue, numBuster < 0 ? "none" : "#" + std::to_string(numBuster + 1));
+  const int boosters = BoosterCount();
+  SetValue(busterValue, numBuster >= 0 && numBuster < boosters ? OfCount(numBuster, static_cast<std::size_t>(boosters))
+                                                                 : "none");
   const ADManager* ads = ADManager::instance.Get();
   SetValue(adsValue, !ads ? "absent" : ads->enableAds ? "on" : "off");
 }

@@ -70,8 +70,9 @@ class UIDebug : public platform::Component {
  private:
   /// Recolours the bodies of the big (or the other) enemies with colour `index`.
   static void PaintEnemies(bool big, int index);
-  /// Puts booster `index` of the boosters manager in hand, or none for -1;
-  /// returns how many boosters there are (0 without a boosters manager).
-  static int ApplyBooster(int index);
+  /// Puts booster `index` of the boosters manager in hand, or none for -1.
+  static void ApplyBooster(int index);
+  /// The boosters manager's booster count (0 without one).
+  static int BoosterCount();
   void RefreshValues();
 };

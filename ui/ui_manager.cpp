@@ -17,6 +17,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_tweens.h"
+#include "progression/ui_counter_manager.h"
 #include "progression/ui_leagues_progress.h"
 #include "progression/ui_shop.h"
 #include "ui/ui_effects.h"
@@ -47,6 +48,7 @@ void UIManager::Reflect(FieldVisitor& v) {
   Field(v, "leaguesProgress", leaguesProgress);
   Field(v, "gameModule", gameModule);
   Field(v, "boostersModule", boostersModule);
+  Field(v, "countersModule", countersModule);
   Field(v, "settings", settings);
   Field(v, "reviveScreen", reviveScreen);
   Field(v, "finishModule", finishModule);

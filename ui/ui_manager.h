@@ -31,6 +31,7 @@ class UIReviveScreen;
 class UIFinish;
 class UIShop;
 class UIDebug;
+class UICounterManager;
 
 class UIManager : public platform::Component {
  public:
@@ -59,6 +60,8 @@ class UIManager : public platform::Component {
   platform::Ref<UIGame> gameModule;
   /// The boosters screen, shown at the start of a booster stage.
   platform::Ref<UIScreen> boostersModule;
+  /// The badges of the running counters (the boosters' stages left).
+  platform::Ref<UICounterManager> countersModule;
   /// The settings screen, hidden when the run starts.
   platform::Ref<UIScreen> settings;
   /// The revive offer after a lost run.

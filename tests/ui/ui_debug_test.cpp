@@ -21,6 +21,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "progression/boosters_manager.h"
 #include "services/ad_manager.h"
 #include "stages/level.h"
 #include "tests/core/game_world.h"
@@ -176,6 +177,44 @@ TEST(UIDebug, KnifeButtonPutsANewKnifeInTheHand) {
   ASSERT_TRUE(fighter.currentShell);
   EXPECT_NE(fighter.currentShell.Get(), old.Get());
   EXPECT_FALSE(old);  // the old one is gone, not left in the hand
+}
+
+// The booster button applies the stored number and moves it on, across
+// scene loads: booster 0, 1, ..., the last, none, 0 again. A stored number
+// the list no longer has starts the cycle over.
+TEST(UIDebug, BoosterButtonCyclesTheBoostersThroughNone) {
+  struct Case {
+    int stored;  ///< -2: nothing stored
+    std::vector<std::string> applied;
+  };
+  for (const Case& c : {Case{-2, {"0", "1", "2", "3", "", "0"}}, Case{9, {"0", "1"}}, Case{-7, {"0"}},
+                        Case{3, {"3", "", "0"}}}) {
+    SCOPED_TRACE(c.stored);
+    TempDataDir store;
+    if (c.stored != -2) game_testing::StoreInts(store.path(), {{PersistentKeys::kNumBuster, c.stored}});
+    UIDebug::forceShown = true;
+    GameWorld game(store.path());
+    game.world.Simulate(1.0f);
+    BoostersManager& manager = *BoostersManager::instance;
+    ASSERT_GE(manager.boosters.size(), 4u);
+    manager.boosters.resize(4);
+    std::vector<std::string> names;
+    for (const auto& b : manager.boosters) names.push_back(b->name);
+    UIDebug& debug = *game.user().UIManager->debugModule;
+    for (std::size_t i = 0; i < c.applied.size(); ++i) {
+      SCOPED_TRACE(i);
+      debug.ChangeBuster();
+      game.world.Frame();
+      const std::string expected = c.applied[i].empty() ? "" : names[std::stoul(c.applied[i])];
+      EXPECT_EQ(manager.ActiveName(), expected);
+      // None gives the knife back at once.
+      if (expected.empty()) {
+        EXPECT_EQ(game.user().fighter->WeaponModeName(), "default_throw");
+      }
+    }
+    game.Quit();
+    UIDebug::forceShown = false;
+  }
 }
 
 TEST(UIDebug, AdsButtonFlipsTheSwitchAndTakesTheBannerAway) {
