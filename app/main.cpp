@@ -33,6 +33,7 @@
 #include "platform/ui/render_ui_painter.h"
 #include "platform/ui/event_system.h"
 #include "stages/stage_manager.h"
+#include "ui/ui_debug.h"
 
 namespace {
 
@@ -274,6 +275,7 @@ int main(int argc, char** argv) {
     }
     StageManager::chosenStage = options->stage;
   }
+  UIDebug::forceShown = options->debug;
   if (options->autoplay) run.bot.emplace(options->seed.value_or(1), options->stages);
 
   Window window;

@@ -50,6 +50,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.headless = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--debug") {
+      o.debug = true;
     } else if (a == "--stages") {
       int n = 0;
       if (!(v = value(a))) return std::nullopt;
@@ -212,6 +214,10 @@ std::string HelpText() {
       "                      e.g. Classic_4) at every start instead of the next one;\n"
       "                      progress is counted and stored as usual, and the stage\n"
       "                      shows in its own location's look and characters\n"
+      "  --debug             show the designers' panel on the start menu (as the\n"
+      "                      tuning asset's debug flag does): camera presets, skip\n"
+      "                      stage, enemy colours, stage style, new knife, booster,\n"
+      "                      ads off and on\n"
       "  --help              show this text\n"
       "\n"
       "Script commands (one per line, # starts a comment):\n";

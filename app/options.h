@@ -25,6 +25,7 @@ struct Options {
   bool autoplay = false;  ///< the bot plays
   std::optional<int> stages;  ///< with autoplay: stop after this many stages
   std::string stage;  ///< play this stage template at every start ("": the catalogue's choice)
+  bool debug = false;  ///< show the designers' panel on the start menu
 };
 
 /// Parses argv; on a bad command line returns nullopt and sets `error`.

@@ -92,6 +92,7 @@
 #include "ui/ui_players_list.h"
 #include "ui/ui_players_list_screen.h"
 #include "ui/ui_popups.h"
+#include "ui/ui_debug.h"
 #include "ui/ui_finish.h"
 #include "ui/ui_game.h"
 #include "ui/ui_manager.h"
@@ -140,6 +141,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<UISettings>("UISettings");
   ComponentRegistry::Register<UIRateUs>("UIRateUs");
   ComponentRegistry::Register<UIToggles>("UIToggles");
+  ComponentRegistry::Register<UIDebug>("UIDebug");
   RegisterBoosterLoader();
   ComponentRegistry::Register<BoostersManager>("BoostersManager");
   ComponentRegistry::Register<UIBoosters>("UIBoosters");
@@ -274,6 +276,8 @@ void RegisterGameComponents() {
       out["shopOpen"] = shop->sceneObject().activeSelf();
     }
     const UIFinish* finish = user->UIManager ? user->UIManager->finishModule.Get() : nullptr;
+    const UIDebug* debug = user->UIManager ? user->UIManager->debugModule.Get() : nullptr;
+    out["debugPanel"] = debug && debug->Shown();
     out["giftOpen"] = finish && finish->skinScreen && finish->skinScreen->IsOpen();
     if (const UIPopups* popups = user->UIManager ? user->UIManager->popupsModule.Get() : nullptr) {
       out["points"] = popups->points;

@@ -19,6 +19,8 @@
 #include "ui/end_screens.h"
 #include "ui/league_emblems.h"
 #include "ui/ui_builder.h"
+#include "ui/ui_debug.h"
+#include "ui/ui_debug_panel.h"
 #include "ui/ui_game.h"
 #include "ui/ui_manager.h"
 #include "ui/tutorial.h"
@@ -225,6 +227,8 @@ Ref<UIManager> BuildGameInterface(Scene& scene, std::function<void()> onPlay) {
   });
   ui.Label(menu, "Hint", "Tap where the knife should fly", 44, {900, 70}, {0.5f, 0}, {0, 220},
            UiBuilder::Hex(0xFFFFFF, 0.85f), Text::Effect::Shadow);
+
+  manager.debugModule = BuildDebugPanel(ui, menu);
 
   // --- the shop, over the start menu; the balances stay in view above it ----
   UIShop& shop = BuildShopScreen(ui, scene, root, menu, manager);

@@ -24,6 +24,7 @@
 #include "progression/upgrades_ui.h"
 #include "ui/ui_effects.h"
 #include "ui/tutorial.h"
+#include "ui/ui_debug.h"
 #include "ui/ui_finish.h"
 #include "ui/ui_game.h"
 #include "ui/ui_popups.h"
@@ -63,6 +64,7 @@ void UIManager::Reflect(FieldVisitor& v) {
   Field(v, "rateUs", rateUs);
   Field(v, "upgrades", upgrades);
   Field(v, "chestRoom", chestRoom);
+  Field(v, "debugModule", debugModule);
 }
 
 std::string_view UIManager::OpenPanel() const {
@@ -104,6 +106,7 @@ void UIManager::OnStart() {
 
 void UIManager::HideStartMenu() {
   startMenuLeaving_ = true;
+  if (debugModule && debugModule->debugGroup) debugModule->debugGroup->SetActive(false);
   if (moneyText) UiTweens::FadeTo(*moneyText, 0.0f, 0.5f);
   if (startMenu) {
     // Leaving: no second press while it fades out.

@@ -36,6 +36,7 @@ class UISettings;
 class UIRateUs;
 class UpgradesUI;
 class UIChestRoom;
+class UIDebug;
 class UICounterManager;
 
 class UIManager : public platform::Component {
@@ -87,6 +88,8 @@ class UIManager : public platform::Component {
   platform::Ref<UIFinish> finishModule;
   /// The knife shop, opened from the start menu.
   platform::Ref<UIShop> shop;
+  /// The designers' panel; its object is there even while the panel is hidden.
+  platform::Ref<UIDebug> debugModule;
 
   int tempCoinsCount = 0;  ///< value last written to coinsText
   int tempRubyCount = 0;   ///< value last written to rubiesText
