@@ -7,6 +7,7 @@
 #include "platform/scene/reflect.h"
 #include "platform/time/time.h"
 #include "platform/tween/tween.h"
+#include "ui/ui_debug.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_popups.h"
 
@@ -66,3 +67,9 @@ Follow* Player::FollowingCamera() {
 }
 
 float Player::FeverUpgradeSeconds() const { return User::instance ? User::instance->FeverUpgradeSeconds() : 0.0f; }
+
+int Player::CameraPresetIndex() const {
+  const User* user = User::instance;
+  const UIDebug* debug = user && user->UIManager ? user->UIManager->debugModule.Get() : nullptr;
+  return debug ? debug->devCameraPreset : 0;
+}

@@ -62,7 +62,7 @@ class Player : public platform::Component {
   /// The game camera's follower, whose offset moves for fever mode.
   virtual Follow* FollowingCamera();
   /// The camera preset in use (the debug panel's choice; 0 unless changed).
-  virtual int CameraPresetIndex() const { return 0; }
+  virtual int CameraPresetIndex() const;
   /// Seconds the fever-duration upgrade adds (the game's upgrade list).
   virtual float FeverUpgradeSeconds() const;
 };
