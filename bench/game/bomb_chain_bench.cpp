@@ -26,29 +26,18 @@
 #include "platform/physics/physics.h"
 #include "platform/scene/scene_object.h"
 #include "stages/stage_manager.h"
+#include "bench/support/frame_times.h"
 #include "tests/core/game_world.h"
 
 namespace {
 
 using namespace platform;
+using bench_support::P99;
+using bench_support::ThreadCpuMicroseconds;
+using bench_support::Worst;
 
 constexpr int kCrowd = 20;
 constexpr int kCycleFrames = 150;  // 2.5 s: the whole chain and its blasts
-
-double ThreadCpuMicroseconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
-}
-
-double P99(std::vector<double> frames) {
-  std::sort(frames.begin(), frames.end());
-  return frames.empty() ? 0.0 : frames[frames.size() * 99 / 100];
-}
-
-double Worst(const std::vector<double>& frames) {
-  return frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end());
-}
 
 class BombChainStage {
  public:

@@ -25,27 +25,19 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/scene_object.h"
 #include "stages/level.h"
+#include "bench/support/frame_times.h"
 #include "tests/core/game_world.h"
 
 namespace {
 
 using namespace platform;
+using bench_support::P99;
+using bench_support::ThreadCpuMicroseconds;
 
 constexpr int kPerKind = 5;
 constexpr int kCycleFrames = 36;  // 0.6 s: shorter than the quickest condition
 const char* const kProjectiles[] = {"Boosters/FreezeBolt", "Boosters/LightningArc", "Boosters/DustShot",
                                     "Boosters/Dynamite"};
-
-double ThreadCpuMicroseconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
-}
-
-double P99(std::vector<double>& frames) {
-  std::sort(frames.begin(), frames.end());
-  return frames.empty() ? 0.0 : frames[frames.size() * 99 / 100];
-}
 
 class ConditionCrowd {
  public:

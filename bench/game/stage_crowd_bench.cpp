@@ -34,29 +34,20 @@
 #include "platform/scene/transform.h"
 #include "platform/ui/render_ui_painter.h"
 #include "stages/level.h"
+#include "bench/support/frame_times.h"
 #include "tests/core/game_world.h"
 #include "ui/ui_manager.h"
 
 namespace {
 
 using namespace platform;
+using bench_support::P99;
+using bench_support::ThreadCpuMicroseconds;
 
 constexpr int kEnemies = 30;
 constexpr int kThrowEvery = 15;       // frames between taps: four throws a second
 constexpr float kKnockRange = 3.0f;   // m from the Fighter: knocked down before the 2 m strike
 constexpr float kChaseRange = 60.0f;  // m: every enemy of the crowd chases
-
-double ThreadCpuMicroseconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
-}
-
-/// The 99th percentile of `frames` (sorted in place).
-double P99(std::vector<double>& frames) {
-  std::sort(frames.begin(), frames.end());
-  return frames.empty() ? 0.0 : frames[frames.size() * 99 / 100];
-}
 
 class StageCrowd {
  public:

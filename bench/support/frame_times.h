@@ -1,0 +1,31 @@
+// Frame-time figures the game benchmarks report beside Google Benchmark's
+// mean: the main thread's processor time around a frame, and the 99th
+// percentile and the worst of a run's frames.
+#pragma once
+
+#include <time.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace bench_support {
+
+/// Processor time of the calling thread, microseconds.
+inline double ThreadCpuMicroseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
+/// The 99th percentile of `frames` (sorted in place).
+inline double P99(std::vector<double>& frames) {
+  std::sort(frames.begin(), frames.end());
+  return frames.empty() ? 0.0 : frames[frames.size() * 99 / 100];
+}
+
+/// The longest of `frames`.
+inline double Worst(const std::vector<double>& frames) {
+  return frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end());
+}
+
+}  // namespace bench_support
