@@ -8,7 +8,8 @@
 // the moon the pieces drift instead of falling (glass floats upwards). A
 // knife breaks a box (and is destroyed); glass takes `glassHP` hits, each
 // knife sticking in the pane. Explosions, the falling weight and the
-// dynamite break glass through BreakObject directly. A prop breaks once.
+// dynamite's blast (as an IBreakable) break it through BreakObject directly.
+// A prop breaks once.
 // Coin: spins on the spot; the first character (Fighter, enemy or boss)
 // whose collider enters its trigger earns the player one coin, the sparkle
 // plays and the coin shrinks away.
@@ -40,7 +41,7 @@ class SceneObject;
 }  // namespace platform
 class AnimationItem;
 
-class Interactable : public platform::Component, public IDamageable {
+class Interactable : public platform::Component, public IDamageable, public IBreakable {
  public:
   enum class InteractableType { Trigger = 0, Coin = 1, Destructible = 2 };
 
@@ -98,7 +99,8 @@ class Interactable : public platform::Component, public IDamageable {
   void TakeHitBuster(platform::Transform& targetHit, platform::SceneObject& shellObj, IShell& shell) override;
 
   /// Breaks the prop; `playSound` false lets a caller break several with one sound.
-  void BreakObject(bool playSound);
+  /// A blast reaches it here too; coins and triggers ignore it.
+  void BreakObject(bool playSound) override;
   void UseAnumation();
   void UseSupport();
   /// Removes the prop once far behind or far below.

@@ -6,6 +6,7 @@
 
 #include "characters/animation_item.h"
 #include "environment/interactable.h"
+#include "fighter/dynamite_shell.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/sphere_collider.h"
@@ -115,6 +116,25 @@ TEST(Interactable, ABoosterProjectileCountsAsOneHitAndOnlyLeavesAGlassPaneAlone)
   box.TakeHitBuster(box.transform(), second.sceneObject(), second);
   EXPECT_TRUE(box.isBroken);
   EXPECT_TRUE(second.IsBeingDestroyed());
+}
+
+TEST(Interactable, ADynamiteBlastBreaksThePanesWithinItsReachAtOnce) {
+  // The stick lands on the ground between the panes: the near one is within
+  // the blast, the far one just outside it.
+  PropStage s({Prop("Near", "Props/Breakable/GlassPane", 1.2f, 0, 6), Prop("Far", "Props/Breakable/GlassPane", -3.0f, 0, 6)});
+  Interactable& near = s.Get<Interactable>("Near/Glass");
+  Interactable& far = s.Get<Interactable>("Far/Glass");
+  auto made = Resources::Load<Template>("Boosters/Dynamite");
+  ASSERT_TRUE(made);
+  auto* stick = Instantiate(**made)->GetComponent<DynamiteShell>();
+  ASSERT_NE(stick, nullptr);
+  stick->LaunchShell(Vec3(0.0f, 0.5f, 10.0f));
+  stick->transform().SetPosition(Vec3(0.0f, 0.5f, 6.0f));
+  stick->Hit(*s.Find("Ground"));
+  EXPECT_TRUE(near.isBroken);  // at once, though a knife needs two hits
+  EXPECT_TRUE(near.destroyedBox->activeInHierarchy());
+  EXPECT_FALSE(far.isBroken);
+  EXPECT_EQ(far.glassHP, 2);
 }
 
 TEST(Interactable, SeveralPropsBrokenQuietlyPlayNoSound) {
