@@ -61,16 +61,16 @@ TEST(ExplosionItem, ShattersTheGlassInReachWithOneGlassSoundAndLeavesOtherPropsW
   EXPECT_FALSE(s.Get<Interactable>("Far/Glass").isBroken);
   EXPECT_FALSE(s.Get<Interactable>("Crate").isBroken);  // not glass
   EXPECT_EQ(s.Sounds(), sounds + 2);                      // one "hit_glass", one "explosion"
+  // A second call in the same frame (a weight, a chain) does nothing; the
+  // barrel itself is gone by the next frame.
+  EXPECT_TRUE(barrel.exploded);
+  barrel.OnExplosionItem(barrel.transform().position());
+  EXPECT_EQ(s.Sounds(), sounds + 2);
   // The blast throws the shards away from it.
   const Rigidbody& shard = *s.Get<Interactable>("PaneB/Glass").destroyedBoxPart[0];
   s.Simulate(0.05f);
   EXPECT_GT(shard.velocity().x, 1.0f);
   EXPECT_LT(Time::timeScale(), 1.0f);  // the short slow motion
-  // Gone in the same call; a second call (a weight, a chain) does nothing.
-  EXPECT_TRUE(barrel.exploded);
-  barrel.OnExplosionItem(barrel.transform().position());
-  EXPECT_EQ(s.Sounds(), sounds + 2);
-  s.Simulate(0.05f);
   EXPECT_FALSE(barrelObject);
 }
 
