@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "app/on_screen.h"
@@ -22,6 +23,8 @@
 #include "platform/time/time.h"
 #include "platform/ui/ui_script.h"
 #include "progression/ui_boosters.h"
+#include "progression/ui_chest.h"
+#include "progression/ui_chest_room.h"
 #include "stages/level.h"
 #include "stages/stage.h"
 #include "stages/stage_manager.h"
@@ -214,6 +217,23 @@ void Autoplay::Play(User& user, double now) {
 }
 
 void Autoplay::AfterStage(User& user, double now) {
+  // The chest room after a win: a chest for each key, then the decline link;
+  // a room still open long after the keys ran out is left by a reload.
+  if (const UIChestRoom* room = user.UIManager ? user.UIManager->chestRoom.Get() : nullptr; room && room->IsOpen()) {
+    if (room->collectedKeys > 0) lastButtonSeen_ = now;
+    if (now - lastButtonSeen_ >= kNoScreenWinSeconds) {
+      user.Restart();
+      lastButtonSeen_ = now + 1e9;  // once per scene load
+      return;
+    }
+    if (now < nextTap_) return;
+    std::string chest;
+    for (std::size_t i = 0; i < room->chests.size() && room->collectedKeys > 0 && chest.empty(); ++i)
+      if (room->chests[i] && !room->chests[i]->isDone) chest = "Chest" + std::to_string(i);
+    TapButton(chest.empty() ? kChestRoomDeclineButton : chest.c_str());
+    nextTap_ = now + random_.Range(kReadMin, kReadMax);
+    return;
+  }
   const bool won = user.currentStage > stageIndex_;
   const char* buttons[] = {kReviveDeclineButton, won ? kContinueButton : kRetryButton};
   bool seen = false;

@@ -39,6 +39,7 @@ class Autoplay {
   static constexpr const char* kReviveDeclineButton = "ReviveDeclineButton";
   /// The rating prompt's close button, over the start screen after two wins.
   static constexpr const char* kRateUsCloseButton = "RateUsClose";
+  static constexpr const char* kChestRoomDeclineButton = "NoThanks";
 
   /// `stages`: stop after that many stage results (none: play on).
   Autoplay(std::uint64_t seed, std::optional<int> stages);
