@@ -182,7 +182,7 @@ std::vector<std::string> Names::SplitLines(std::string_view text) {
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // "\r\n", even doubled
     if (!line.empty()) out.emplace_back(line);
     start = end + 1;
   }

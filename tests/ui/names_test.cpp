@@ -25,6 +25,7 @@ TEST(Names, ListsAreTheNonEmptyLinesOfTheirFile) {
       {"Ada", {"Ada"}},
       {"Ada\nBo\n", {"Ada", "Bo"}},
       {"Ada\r\nBo\r\n", {"Ada", "Bo"}},
+      {"Ada\r\r\n\r\nBo", {"Ada", "Bo"}},  // stray carriage returns leave none behind
       {"\n\nAda\n\n\nBo", {"Ada", "Bo"}},
       {"two words\n  \n", {"two words", "  "}},
   };
