@@ -4,7 +4,7 @@
 // its bombs 0.4 s apart, each blast flinging and killing the enemies in
 // reach. Every 2.5 s of game time the crowd and the row are replaced by fresh
 // ones (outside the timing) and the row is set off again. One 1/60 s frame
-// per iteration; target: the worst frame within 4 ms on one core (worst_us;
+// per iteration, 1,800 of them (twelve chains, the same frames every run); target: the worst frame within 4 ms on one core (worst_us;
 // p99_us beside it, and the main thread's processor time as *_cpu_us).
 #include <benchmark/benchmark.h>
 
@@ -103,6 +103,7 @@ class BombChainStage {
   int bombs() const { return bombs_; }
 
  private:
+  bench_support::SeededRandom seed_;
   game_testing::TempDataDir dir_;
   std::optional<game_testing::GameWorld> game_;
   AssetRef<Template> enemy_, row_;
@@ -138,6 +139,6 @@ void BM_TrapStageWithABombChain(benchmark::State& state) {
   state.counters["bombs"] = fewestBombs;
   if (fewest < kCrowd || fewestBombs < 5) state.SkipWithError("the stage's floor ahead has no room for the crowd and the row");
 }
-BENCHMARK(BM_TrapStageWithABombChain)->Unit(benchmark::kMicrosecond)->MinTime(5.0);
+BENCHMARK(BM_TrapStageWithABombChain)->Unit(benchmark::kMicrosecond)->Iterations(1800);
 
 }  // namespace

@@ -2,7 +2,8 @@
 // shocked, crumbling to dust, blown up), on the first Classic stage of a
 // fresh player, running. Every 0.6 s of game time, while all four effects are
 // still under way, the crowd is replaced by a fresh one that is struck again
-// (outside the timing). One 1/60 s frame per iteration; target: the whole
+// (outside the timing). One 1/60 s frame per iteration, 720 of them (twenty
+// crowds, the same frames every run); target: the whole
 // frame within 3 ms on one core (p99_us; p99_cpu_us is the main thread's
 // processor time).
 #include <benchmark/benchmark.h>
@@ -91,6 +92,7 @@ class ConditionCrowd {
   int struck() const { return struck_; }
 
  private:
+  bench_support::SeededRandom seed_;
   game_testing::TempDataDir dir_;
   game_testing::GameWorld game_{dir_.path()};
   AssetRef<Template> kind_;
@@ -122,6 +124,6 @@ void BM_TwentyEnemiesUnderConditions(benchmark::State& state) {
   state.counters["struck"] = fewest;
   if (fewest < kPerKind * 4) state.SkipWithError("the stage's floor ahead has no room for the crowd");
 }
-BENCHMARK(BM_TwentyEnemiesUnderConditions)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_TwentyEnemiesUnderConditions)->Unit(benchmark::kMicrosecond)->Iterations(720);
 
 }  // namespace

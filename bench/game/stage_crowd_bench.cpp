@@ -7,7 +7,8 @@
 // down by a blow of no damage before it can strike, and hit points are
 // topped up, so all thirty stay alive and the stage runs on. The interface
 // is painted every frame (the render painter over the null backend).
-// One 1/60 s frame per iteration: the mean frame and, in p99_us, the
+// One 1/60 s frame per iteration, 1,200 of them (20 s of the fight, the
+// same frames every run): the mean frame and, in p99_us, the
 // 99th-percentile frame (target: the whole frame within 2 ms on one core);
 // p99_cpu_us is that frame on the main thread's processor time, which does
 // not depend on what else the machine runs.
@@ -144,6 +145,7 @@ class StageCrowd {
     }
   }
 
+  bench_support::SeededRandom seed_;
   game_testing::TempDataDir dir_;
   game_testing::GameWorld game_{dir_.path()};
   std::vector<Ref<Enemy>> crowd_;
@@ -175,6 +177,6 @@ void BM_ClassicStageThirtyEnemies(benchmark::State& state) {
   else if (stage.Alive() < kEnemies) state.SkipWithError("an enemy of the crowd died");
   else if (!stage.running()) state.SkipWithError("the stage ended during the run");
 }
-BENCHMARK(BM_ClassicStageThirtyEnemies)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_ClassicStageThirtyEnemies)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
 }  // namespace

@@ -1,14 +1,25 @@
 // Frame-time figures the game benchmarks report beside Google Benchmark's
 // mean: the main thread's processor time around a frame, and the 99th
-// percentile and the worst of a run's frames.
+// percentile and the worst of a run's frames; and a fixed seed for the
+// game's random draws, so that a run plays the same frames every time and
+// two builds are compared on the same fight.
 #pragma once
 
 #include <time.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
+#include "platform/math/random.h"
+
 namespace bench_support {
+
+/// Seeds the game's shared random sequence on construction: the first member
+/// of a benchmark's stage, so that even the stage's loading draws the same.
+struct SeededRandom {
+  explicit SeededRandom(std::uint64_t seed = 20261225) { platform::Random::Global().Seed(seed); }
+};
 
 /// Processor time of the calling thread, microseconds.
 inline double ThreadCpuMicroseconds() {
