@@ -288,11 +288,28 @@ void Enemy::CheckGround() {
   if (!pelvis) return;
   if (pelvis->position().y < kRemoveHeight) Destroy(&sceneObject());
   const Settings* tuning = Tuning();
-  if (checkGround && tuning)
-    isGround = Physics::Raycast(checkGround->position(), -kVec3Up, nullptr, tuning->rangeCheckGround, tuning->groundMask);
+  if (checkGround && tuning) isGround = GroundBelow(checkGround->position(), tuning->rangeCheckGround, tuning->groundMask);
   if (isGround && condition && condition->isFly) TakeDamage(10.0f, true, false);
   if (pelvis->position().y < highMainFloor - kFallDepth && !failEnemy) TakeDamage(0.0f, true, true);
   if (!isGround && !knockDown) pelvis->AddForce(Vec3(0.0f, -kAirPull, 0.0f), ForceMode::Force);
+}
+
+bool Enemy::GroundBelow(const Vec3& origin, float range, LayerMask mask) {
+  if (lastGround_) {
+    const GroundHit& last = *lastGround_;
+    const Collider* floor = last.floor.Get();
+    // Nothing that decides the ray moved: it would meet the same floor again.
+    if (floor && floor->isActiveAndEnabled() && mask.Contains(floor->sceneObject().layer()) &&
+        last.origin == origin && last.range == range && last.mask == mask &&
+        floor->transform().ChangeStamp() == last.floorStamp)
+      return true;
+    lastGround_.reset();
+  }
+  RaycastHit hit;
+  if (!Physics::Raycast(origin, -kVec3Up, &hit, range, mask)) return false;
+  if (Collider* floor = hit.collider.Get())
+    lastGround_ = GroundHit{origin, range, mask, Ref<Collider>(floor), floor->transform().ChangeStamp()};
+  return true;
 }
 
 void Enemy::TimerTakeDamage(float time) {

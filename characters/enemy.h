@@ -20,7 +20,10 @@
 // Ground checks each physics step: below height −20 the object goes; 0.9
 // below the floor measured at start it dies of the fall and goes 10 s
 // later; a standing enemy in the air gets extra gravity and, after 3 s
-// without floor, falls over.
+// without floor, falls over. The ground ray is cast again only when its
+// answer may have changed: a floor it hit answers for it while neither the
+// ray's origin nor that floor has moved (a sleeping or dormant enemy), and
+// the floor is still there, active and on a ground layer.
 // Dormancy: a standing enemy at rest, on the ground and farther than its
 // chase radius plus 5 m from the chased character, puts every body part to
 // sleep where it stands and turns its lift and gait off, so the physics
@@ -32,6 +35,8 @@
 // Does not: choose when to chase and attack (its AI does).
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "characters/player.h"
@@ -41,6 +46,7 @@
 #include "platform/scene/reflect.h"
 
 namespace platform {
+class Collider;
 class Material;
 class MeshRenderer;
 }  // namespace platform
@@ -182,6 +188,20 @@ class Enemy : public Player, public IDamageable {
   void SetFace(const platform::AssetRef<platform::Material>& material);
   /// Removes the root collider from its waypoints' lists.
   void LeaveWaypoints();
+  /// Whether the ground ray from `origin`, `range` long, meets `mask`; cast
+  /// only when the last hit no longer answers for it (see the top).
+  bool GroundBelow(const platform::Vec3& origin, float range, platform::LayerMask mask);
+
+  /// The last ground ray that hit: from where, against what, and the floor's
+  /// placement stamp at the time.
+  struct GroundHit {
+    platform::Vec3 origin{0.0f};
+    float range = 0.0f;
+    platform::LayerMask mask;
+    platform::Ref<platform::Collider> floor;
+    std::uint64_t floorStamp = 0;
+  };
+  std::optional<GroundHit> lastGround_;
 };
 
 KNIFELINE_ENUM_NAMES(Enemy::EnemyType, "classic", "big")

@@ -353,6 +353,36 @@ TEST(EnemyAI, AFarIdleEnemySleepsWhereItStandsAndAHitAPushOrTheFightersApproachW
   }
 }
 
+TEST(EnemyAI, ASleepingEnemyLosesItsGroundTheStepItsFloorGoesMovesOrLeavesTheGroundLayers) {
+  // The floor a dormant enemy stands on answers for its ground ray only
+  // while nothing about that floor changed.
+  enum class Change { none, destroyed, deactivated, colliderOff, movedDown, offTheGroundLayers };
+  for (Change c : {Change::none, Change::destroyed, Change::deactivated, Change::colliderOff, Change::movedDown,
+                   Change::offTheGroundLayers}) {
+    EnemyStage s;  // the Fighter is 42 m away: both enemies fall dormant
+    s.Run();
+    s.stage.game.world.Simulate(1.0f);
+    Enemy& a = s.Named("A");
+    ASSERT_TRUE(a.dormant);
+    s.stage.game.world.Simulate(0.5f);
+    ASSERT_TRUE(a.isGround);
+    SceneObject& ground = *SceneManager::ActiveScene().Find("TestStage/Ground");
+    const int step = static_cast<int>(c);
+    switch (c) {
+      case Change::none: break;
+      case Change::destroyed: DestroyNow(&ground); break;
+      case Change::deactivated: ground.SetActive(false); break;
+      case Change::colliderOff: ground.GetComponent<Collider>()->SetEnabled(false); break;
+      case Change::movedDown: ground.transform().SetPosition(Vec3(0.0f, -5.0f, 0.0f)); break;
+      case Change::offTheGroundLayers: ground.SetLayer(0); break;
+    }
+    s.stage.game.world.Simulate(0.03f);  // one physics step
+    EXPECT_EQ(a.isGround, c == Change::none) << step;
+    s.stage.game.world.Simulate(0.03f);
+    EXPECT_EQ(a.dormant, c == Change::none) << step;  // no floor: it wakes and falls
+  }
+}
+
 TEST(EnemyAI, ChasesBeyondTwoMetresWithinItsRadiusAndAttacksOnlyCloserThanTwo) {
   struct Case {
     const char* name;
