@@ -148,6 +148,8 @@ void Autoplay::WaitForStart(User& user, double now) {
                      ? user.stageManager->currentStage->sceneObject().name()
                      : "?";
     runStart_ = now;
+    hostages_.clear();
+    for (Hostage* hostage : platform::SceneManager::FindAll<Hostage>(true)) hostages_.emplace_back(*hostage);
     sawTarget_ = false;
     nextTap_ = -1.0;
     return;
@@ -197,11 +199,9 @@ void Autoplay::Play(User& user, double now) {
   // the next look is at the moment of the tap (looking costs a cast per
   // part on screen).
   if (sawTarget_ && now < nextTap_) return;
-  std::vector<platform::Bounds> hostages;
-  for (Hostage* hostage : platform::SceneManager::FindAll<Hostage>())
-    if (auto box = DrawnBounds(hostage->sceneObject())) hostages.push_back(*box);
-  std::optional<Vec2> target = PickTarget(user, hostages, kHostageClearance);
-  if (!target) target = PickTarget(user, hostages, kTightHostageClearance);
+  hostageBoxesMeasured_ = false;
+  std::optional<Vec2> target = PickTarget(user, kHostageClearance);
+  if (!target) target = PickTarget(user, kTightHostageClearance);
   if (!target) {
     sawTarget_ = false;
     return;
@@ -263,7 +263,19 @@ bool Autoplay::TapButton(const char* name) {
   return true;
 }
 
-std::optional<Vec2> Autoplay::PickTarget(User& user, const std::vector<platform::Bounds>& hostages, float clearance) {
+const std::vector<platform::Bounds>& Autoplay::HostageBoxes() {
+  if (hostageBoxesMeasured_) return hostageBoxes_;
+  hostageBoxesMeasured_ = true;
+  hostageBoxes_.clear();
+  for (const platform::Ref<Hostage>& ref : hostages_) {
+    const Hostage* hostage = ref.Get();
+    if (!hostage || !hostage->sceneObject().activeInHierarchy()) continue;
+    if (auto box = DrawnBounds(hostage->sceneObject())) hostageBoxes_.push_back(*box);
+  }
+  return hostageBoxes_;
+}
+
+std::optional<Vec2> Autoplay::PickTarget(User& user, float clearance) {
   Level* level = Level::instance;
   platform::Camera* camera = GameCamera(user);
   if (!level || !camera) return std::nullopt;
@@ -287,6 +299,7 @@ std::optional<Vec2> Autoplay::PickTarget(User& user, const std::vector<platform:
                                        mask) ||
         !hit.collider || !hit.collider->sceneObject().transform().IsChildOf(owner.transform()))
       return false;
+    const std::vector<platform::Bounds>& hostages = HostageBoxes();
     if (std::any_of(hostages.begin(), hostages.end(),
                     [&](const platform::Bounds& box) {
                       return SegmentNearBox(eye, aim + (aim - eye) * beyond, box, clearance);

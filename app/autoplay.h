@@ -26,6 +26,7 @@
 #include "platform/math/types.h"
 #include "platform/scene/ref.h"
 
+class Hostage;
 class User;
 
 namespace knifeline {
@@ -59,10 +60,12 @@ class Autoplay {
   /// A tap at the pixel where the interface element `name` shows; false
   /// when no such element is active.
   bool TapButton(const char* name);
+  /// The drawn boxes of the living hostages this frame, measured on first
+  /// use (most looks find no target in sight and never need them).
+  const std::vector<platform::Bounds>& HostageBoxes();
   /// The pixel to tap for the best target in view, if any, with the line of
   /// fire kept `clearance` metres off every hostage (their drawn boxes).
-  std::optional<platform::Vec2> PickTarget(User& user, const std::vector<platform::Bounds>& hostages,
-                                           float clearance);
+  std::optional<platform::Vec2> PickTarget(User& user, float clearance);
 
   platform::Random random_;
   std::optional<int> limit_;
@@ -78,6 +81,11 @@ class Autoplay {
   // The stage being played.
   int stageIndex_ = 0;
   std::string stageName_;
+  // The stage's hostages, listed once when the run begins (they are all
+  // placed by then), and their boxes for the current look.
+  std::vector<platform::Ref<Hostage>> hostages_;
+  std::vector<platform::Bounds> hostageBoxes_;
+  bool hostageBoxesMeasured_ = false;
   double runStart_ = 0.0;
   double endedAt_ = 0.0;
   double lastButtonSeen_ = 0.0;
