@@ -200,6 +200,7 @@ void Autoplay::Play(User& user, double now) {
   // part on screen).
   if (sawTarget_ && now < nextTap_) return;
   hostageBoxesMeasured_ = false;
+  casts_.clear();
   std::optional<Vec2> target = PickTarget(user, kHostageClearance);
   if (!target) target = PickTarget(user, kTightHostageClearance);
   if (!target) {
@@ -275,6 +276,20 @@ const std::vector<platform::Bounds>& Autoplay::HostageBoxes() {
   return hostageBoxes_;
 }
 
+bool Autoplay::TapMeets(platform::Camera& camera, Vec3 screen, const platform::SceneObject& owner, Vec3 aim,
+                        platform::LayerMask mask) {
+  for (const SeenCast& seen : casts_)
+    if (seen.aim == aim && seen.owner == &owner) return seen.meets;
+  const platform::Ray ray = camera.ScreenPointToRay({screen.x, screen.y, 0.0f});
+  platform::RaycastHit hit;
+  const bool meets =
+      platform::Physics::SphereCast(ray.origin, kTapCastRadius, ray.direction, &hit, platform::Physics::kUnlimited,
+                                    mask) &&
+      hit.collider && hit.collider->sceneObject().transform().IsChildOf(owner.transform());
+  casts_.push_back({aim, &owner, meets});
+  return meets;
+}
+
 std::optional<Vec2> Autoplay::PickTarget(User& user, float clearance) {
   Level* level = Level::instance;
   platform::Camera* camera = GameCamera(user);
@@ -293,18 +308,14 @@ std::optional<Vec2> Autoplay::PickTarget(User& user, float clearance) {
     const auto screen = ScreenPointOf(*camera, aim);
     if (!screen || screen->x < kEdge || screen->y < kEdge || screen->x > width - kEdge || screen->y > height - kEdge)
       return false;
-    const platform::Ray ray = camera->ScreenPointToRay({screen->x, screen->y, 0.0f});
-    platform::RaycastHit hit;
-    if (!platform::Physics::SphereCast(ray.origin, kTapCastRadius, ray.direction, &hit, platform::Physics::kUnlimited,
-                                       mask) ||
-        !hit.collider || !hit.collider->sceneObject().transform().IsChildOf(owner.transform()))
-      return false;
+    // The line of fire first: it costs a few box tests, the cast a physics query.
     const std::vector<platform::Bounds>& hostages = HostageBoxes();
     if (std::any_of(hostages.begin(), hostages.end(),
                     [&](const platform::Bounds& box) {
                       return SegmentNearBox(eye, aim + (aim - eye) * beyond, box, clearance);
                     }))
       return false;
+    if (!TapMeets(*camera, *screen, owner, aim, mask)) return false;
     if (screen->z < bestDistance) {
       bestDistance = screen->z;
       best = Vec2(screen->x, screen->y);

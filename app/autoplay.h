@@ -24,7 +24,13 @@
 #include "platform/render/mesh.h"
 #include "platform/math/random.h"
 #include "platform/math/types.h"
+#include "platform/scene/layer_mask.h"
 #include "platform/scene/ref.h"
+
+namespace platform {
+class Camera;
+class SceneObject;
+}  // namespace platform
 
 class Hostage;
 class User;
@@ -66,6 +72,11 @@ class Autoplay {
   /// The pixel to tap for the best target in view, if any, with the line of
   /// fire kept `clearance` metres off every hostage (their drawn boxes).
   std::optional<platform::Vec2> PickTarget(User& user, float clearance);
+  /// True when the tap's cast through `screen` (the pixel of `aim`) meets
+  /// `owner` first; remembered for the rest of the look, so the second,
+  /// tighter pass casts only where the first did not.
+  bool TapMeets(platform::Camera& camera, platform::Vec3 screen, const platform::SceneObject& owner,
+                platform::Vec3 aim, platform::LayerMask mask);
 
   platform::Random random_;
   std::optional<int> limit_;
@@ -86,6 +97,12 @@ class Autoplay {
   std::vector<platform::Ref<Hostage>> hostages_;
   std::vector<platform::Bounds> hostageBoxes_;
   bool hostageBoxesMeasured_ = false;
+  struct SeenCast {
+    platform::Vec3 aim;
+    const platform::SceneObject* owner;
+    bool meets;
+  };
+  std::vector<SeenCast> casts_;  ///< this look's casts
   double runStart_ = 0.0;
   double endedAt_ = 0.0;
   double lastButtonSeen_ = 0.0;
