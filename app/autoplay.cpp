@@ -148,6 +148,8 @@ void Autoplay::WaitForStart(User& user, double now) {
                      ? user.stageManager->currentStage->sceneObject().name()
                      : "?";
     runStart_ = now;
+    hostages_.clear();
+    for (Hostage* hostage : platform::SceneManager::FindAll<Hostage>(true)) hostages_.emplace_back(*hostage);
     sawTarget_ = false;
     nextTap_ = -1.0;
     return;
@@ -197,11 +199,10 @@ void Autoplay::Play(User& user, double now) {
   // the next look is at the moment of the tap (looking costs a cast per
   // part on screen).
   if (sawTarget_ && now < nextTap_) return;
-  std::vector<platform::Bounds> hostages;
-  for (Hostage* hostage : platform::SceneManager::FindAll<Hostage>())
-    if (auto box = DrawnBounds(hostage->sceneObject())) hostages.push_back(*box);
-  std::optional<Vec2> target = PickTarget(user, hostages, kHostageClearance);
-  if (!target) target = PickTarget(user, hostages, kTightHostageClearance);
+  hostageBoxesMeasured_ = false;
+  casts_.clear();
+  std::optional<Vec2> target = PickTarget(user, kHostageClearance);
+  if (!target) target = PickTarget(user, kTightHostageClearance);
   if (!target) {
     sawTarget_ = false;
     return;
@@ -263,7 +264,33 @@ bool Autoplay::TapButton(const char* name) {
   return true;
 }
 
-std::optional<Vec2> Autoplay::PickTarget(User& user, const std::vector<platform::Bounds>& hostages, float clearance) {
+const std::vector<platform::Bounds>& Autoplay::HostageBoxes() {
+  if (hostageBoxesMeasured_) return hostageBoxes_;
+  hostageBoxesMeasured_ = true;
+  hostageBoxes_.clear();
+  for (const platform::Ref<Hostage>& ref : hostages_) {
+    const Hostage* hostage = ref.Get();
+    if (!hostage || !hostage->sceneObject().activeInHierarchy()) continue;
+    if (auto box = DrawnBounds(hostage->sceneObject())) hostageBoxes_.push_back(*box);
+  }
+  return hostageBoxes_;
+}
+
+bool Autoplay::TapMeets(platform::Camera& camera, Vec3 screen, const platform::SceneObject& owner, Vec3 aim,
+                        platform::LayerMask mask) {
+  for (const SeenCast& seen : casts_)
+    if (seen.aim == aim && seen.owner == &owner) return seen.meets;
+  const platform::Ray ray = camera.ScreenPointToRay({screen.x, screen.y, 0.0f});
+  platform::RaycastHit hit;
+  const bool meets =
+      platform::Physics::SphereCast(ray.origin, kTapCastRadius, ray.direction, &hit, platform::Physics::kUnlimited,
+                                    mask) &&
+      hit.collider && hit.collider->sceneObject().transform().IsChildOf(owner.transform());
+  casts_.push_back({aim, &owner, meets});
+  return meets;
+}
+
+std::optional<Vec2> Autoplay::PickTarget(User& user, float clearance) {
   Level* level = Level::instance;
   platform::Camera* camera = GameCamera(user);
   if (!level || !camera) return std::nullopt;
@@ -281,17 +308,14 @@ std::optional<Vec2> Autoplay::PickTarget(User& user, const std::vector<platform:
     const auto screen = ScreenPointOf(*camera, aim);
     if (!screen || screen->x < kEdge || screen->y < kEdge || screen->x > width - kEdge || screen->y > height - kEdge)
       return false;
-    const platform::Ray ray = camera->ScreenPointToRay({screen->x, screen->y, 0.0f});
-    platform::RaycastHit hit;
-    if (!platform::Physics::SphereCast(ray.origin, kTapCastRadius, ray.direction, &hit, platform::Physics::kUnlimited,
-                                       mask) ||
-        !hit.collider || !hit.collider->sceneObject().transform().IsChildOf(owner.transform()))
-      return false;
+    // The line of fire first: it costs a few box tests, the cast a physics query.
+    const std::vector<platform::Bounds>& hostages = HostageBoxes();
     if (std::any_of(hostages.begin(), hostages.end(),
                     [&](const platform::Bounds& box) {
                       return SegmentNearBox(eye, aim + (aim - eye) * beyond, box, clearance);
                     }))
       return false;
+    if (!TapMeets(*camera, *screen, owner, aim, mask)) return false;
     if (screen->z < bestDistance) {
       bestDistance = screen->z;
       best = Vec2(screen->x, screen->y);

@@ -24,8 +24,15 @@
 #include "platform/render/mesh.h"
 #include "platform/math/random.h"
 #include "platform/math/types.h"
+#include "platform/scene/layer_mask.h"
 #include "platform/scene/ref.h"
 
+namespace platform {
+class Camera;
+class SceneObject;
+}  // namespace platform
+
+class Hostage;
 class User;
 
 namespace knifeline {
@@ -59,10 +66,17 @@ class Autoplay {
   /// A tap at the pixel where the interface element `name` shows; false
   /// when no such element is active.
   bool TapButton(const char* name);
+  /// The drawn boxes of the living hostages this frame, measured on first
+  /// use (most looks find no target in sight and never need them).
+  const std::vector<platform::Bounds>& HostageBoxes();
   /// The pixel to tap for the best target in view, if any, with the line of
   /// fire kept `clearance` metres off every hostage (their drawn boxes).
-  std::optional<platform::Vec2> PickTarget(User& user, const std::vector<platform::Bounds>& hostages,
-                                           float clearance);
+  std::optional<platform::Vec2> PickTarget(User& user, float clearance);
+  /// True when the tap's cast through `screen` (the pixel of `aim`) meets
+  /// `owner` first; remembered for the rest of the look, so the second,
+  /// tighter pass casts only where the first did not.
+  bool TapMeets(platform::Camera& camera, platform::Vec3 screen, const platform::SceneObject& owner,
+                platform::Vec3 aim, platform::LayerMask mask);
 
   platform::Random random_;
   std::optional<int> limit_;
@@ -78,6 +92,17 @@ class Autoplay {
   // The stage being played.
   int stageIndex_ = 0;
   std::string stageName_;
+  // The stage's hostages, listed once when the run begins (they are all
+  // placed by then), and their boxes for the current look.
+  std::vector<platform::Ref<Hostage>> hostages_;
+  std::vector<platform::Bounds> hostageBoxes_;
+  bool hostageBoxesMeasured_ = false;
+  struct SeenCast {
+    platform::Vec3 aim;
+    const platform::SceneObject* owner;
+    bool meets;
+  };
+  std::vector<SeenCast> casts_;  ///< this look's casts
   double runStart_ = 0.0;
   double endedAt_ = 0.0;
   double lastButtonSeen_ = 0.0;

@@ -1,12 +1,9 @@
 #include "progression/ui_shop_item.h"
 
-#include <filesystem>
-#include <map>
 
 #include "fighter/shell.h"
 #include "platform/assets/resources.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/render/image_data.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/sprite.h"
 #include "progression/ui_shop_slot.h"
@@ -15,27 +12,12 @@ using namespace platform;
 
 namespace {
 
-// A tile picture by resource path (no extension), read once per process; none
-// when the file is not there yet.
+// A tile picture by resource path (no extension), through the asset cache, so
+// that a scene load reuses the decoded picture; none when the file is not
+// there (a later load looks again).
 std::shared_ptr<const Sprite> SkinPicture(const std::string& path) {
-  static std::map<std::string, std::shared_ptr<const Sprite>> cache;
-  if (auto it = cache.find(path); it != cache.end()) return it->second;
-  std::shared_ptr<const Sprite> sprite;
-  const std::string file = Resources::Root() + "/" + path + ".png";
-  std::error_code ec;
-  if (Resources::CheckPath(path) && std::filesystem::is_regular_file(file, ec)) {
-    const ImageData image = LoadImageFile(file);
-    if (!image.empty()) {
-      auto texture = std::make_shared<UiTexture>(image.width, image.height);
-      const std::size_t row = static_cast<std::size_t>(image.width) * 4;
-      for (int y = 0; y < image.height; ++y)  // files run top row first, textures bottom first
-        std::copy_n(image.pixels.begin() + static_cast<std::ptrdiff_t>(row * (image.height - 1 - y)), row,
-                    texture->pixels().begin() + static_cast<std::ptrdiff_t>(row * y));
-      sprite = Sprite::Whole(std::move(texture));
-    }
-  }
-  cache.emplace(path, sprite);
-  return sprite;
+  auto sprite = Resources::TryLoad<Sprite>(path);
+  return sprite ? sprite->shared() : nullptr;
 }
 
 }  // namespace

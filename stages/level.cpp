@@ -115,7 +115,10 @@ void Level::Prepare() {
   enemyPreset = LastPresetOf(tuning.enemyPresets, locationType);
   hostagePreset = LastPresetOf(tuning.hostagePreset, locationType);
 
-  const Helycopter* transport = SceneManager::FindFirst<Helycopter>();
+  // The transport stands in the stage; the whole scene is searched only
+  // when the stage holds none.
+  const Helycopter* transport = GetComponentInChildren<Helycopter>();
+  if (!transport) transport = SceneManager::FindFirst<Helycopter>();
   ListChildren(transport ? transport->parentTpPoints : Ref<SceneObject>(), hostagePoints);
   ListChildren(transport ? transport->parentHsPoints : Ref<SceneObject>(), hostageChekPoints);
 

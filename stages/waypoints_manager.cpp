@@ -38,7 +38,10 @@ void WaypointsManager::OnStart() {
 }
 
 void WaypointsManager::ReadRoute() {
-  currentLevel = SceneManager::FindFirst<Level>();
+  // The stage's Level names itself when it is made; a search only when it has not.
+  Level* level = Level::instance;
+  if (!level || !level->sceneObject().activeInHierarchy()) level = SceneManager::FindFirst<Level>();
+  currentLevel = level;
   waypoints.clear();
   parentWaypoints = currentLevel ? FindRouteHolder(*currentLevel) : nullptr;
   if (!parentWaypoints) {
