@@ -65,6 +65,19 @@ bool Physics::GetIgnoreLayerCollision(int a, int b) {
   return (GlobalSettings().matrix[a] & (1u << b)) == 0;
 }
 
+void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+  PhysicsWorld::Get().SetIgnored(a, b, ignore);
+}
+
+bool Physics::GetIgnoreCollision(const Collider& a, const Collider& b) { return PhysicsWorld::Ignored(a, b); }
+
+void Physics::IgnoreCollisions(const std::vector<Collider*>& colliders, bool ignore) {
+  PhysicsWorld& world = PhysicsWorld::Get();
+  for (std::size_t i = 0; i < colliders.size(); ++i) {
+    for (std::size_t k = i + 1; k < colliders.size(); ++k) world.SetIgnored(*colliders[i], *colliders[k], ignore);
+  }
+}
+
 void Physics::SyncTransforms() {
   if (auto* world = PhysicsWorld::IfExists()) world->SyncFromScene();
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <span>
 
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
@@ -19,12 +20,14 @@ namespace {
 
 PhysicsWorld* g_world = nullptr;
 
-// Shape pairs inside compounds: the layer matrix per collider.
+// Shape pairs inside compounds: the layer matrix and the ignored pairs per
+// collider.
 bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
   const auto* c0 = static_cast<const Collider*>(s0->getUserPointer());
   const auto* c1 = static_cast<const Collider*>(s1->getUserPointer());
   if (!c0 || !c1) return true;
-  return GlobalSettings().matrix[PhysicsWorld::LayerOf(*c0)] & (1u << PhysicsWorld::LayerOf(*c1));
+  return (GlobalSettings().matrix[PhysicsWorld::LayerOf(*c0)] & (1u << PhysicsWorld::LayerOf(*c1))) &&
+         !PhysicsWorld::Ignored(*c0, *c1);
 }
 
 btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
@@ -99,9 +102,93 @@ struct PhysicsWorld::Filter final : btOverlapFilterCallback {
     }
     if (!a->body && !b->body) return false;          // two static colliders
     if (a->body && a->body == b->body) return false;  // parts of one body
-    return LayersCollide(a->layerBits, b->layerBits);
+    return LayersCollide(a->layerBits, b->layerBits) && !AllPairsIgnored(*a, *b);
   }
 };
+
+// --- pairs set never to collide ------------------------------------------------
+
+bool PhysicsWorld::Ignored(const Collider& a, const Collider& b) {
+  const std::vector<Collider*>& list = a.state_->ignored;
+  if (list.empty()) return false;
+  return std::binary_search(list.begin(), list.end(), const_cast<Collider*>(&b));
+}
+
+namespace {
+void InsertSorted(std::vector<Collider*>& list, Collider* c) {
+  auto at = std::lower_bound(list.begin(), list.end(), c);
+  if (at == list.end() || *at != c) list.insert(at, c);
+}
+void EraseSorted(std::vector<Collider*>& list, Collider* c) {
+  auto at = std::lower_bound(list.begin(), list.end(), c);
+  if (at != list.end() && *at == c) list.erase(at);
+}
+}  // namespace
+
+void PhysicsWorld::SetIgnored(Collider& a, Collider& b, bool ignore) {
+  if (&a == &b || Ignored(a, b) == ignore) return;
+  if (ignore) {
+    InsertSorted(a.state_->ignored, &b);
+    InsertSorted(b.state_->ignored, &a);
+  } else {
+    EraseSorted(a.state_->ignored, &b);
+    EraseSorted(b.state_->ignored, &a);
+  }
+  btCollisionObject* oa = ObjectOf(a);
+  btCollisionObject* ob = ObjectOf(b);
+  if (oa && ob && oa != ob) RefreshPair(*oa, *ob);
+}
+
+void PhysicsWorld::ForgetIgnores(Collider& c) {
+  for (Collider* other : c.state_->ignored) EraseSorted(other->state_->ignored, &c);
+  c.state_->ignored.clear();
+}
+
+btCollisionObject* PhysicsWorld::ObjectOf(Collider& c) {
+  const ColliderState& s = *c.state_;
+  if (!s.registered) return nullptr;
+  if (s.object && s.inWorld) return s.object.get();
+  if (s.body && !c.isTrigger() && s.body->state_->inWorld) return s.body->state_->body.get();
+  return nullptr;
+}
+
+void PhysicsWorld::RefreshPair(btCollisionObject& a, btCollisionObject& b) {
+  btBroadphaseProxy* pa = a.getBroadphaseHandle();
+  btBroadphaseProxy* pb = b.getBroadphaseHandle();
+  if (!pa || !pb) return;
+  btOverlappingPairCache& cache = *broadphase_->getOverlappingPairCache();
+  const bool wanted = filter_->needBroadphaseCollision(pa, pb);
+  if (btBroadphasePair* pair = cache.findPair(pa, pb)) {
+    // Dropped, or its contact points start over (compound children that no
+    // longer collide leave none behind).
+    if (wanted) {
+      cache.cleanOverlappingPair(*pair, dispatcher_.get());
+    } else {
+      cache.removeOverlappingPair(pa, pb, dispatcher_.get());
+    }
+  } else if (wanted && TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax)) {
+    // The broadphase finds pairs as boxes start to overlap: one that already
+    // does is added here.
+    cache.addOverlappingPair(pa, pb);
+  }
+}
+
+bool PhysicsWorld::AllPairsIgnored(const ObjectInfo& a, const ObjectInfo& b) {
+  // The colliders whose shapes an object carries: its own, or its body's solids.
+  auto shapes = [](const ObjectInfo& info) -> std::span<Collider* const> {
+    if (info.collider) return {&info.collider, 1};
+    if (info.body) return info.body->state_->solids;
+    return {};
+  };
+  const std::span<Collider* const> sa = shapes(a);
+  const std::span<Collider* const> sb = shapes(b);
+  if (sa.empty() || sb.empty()) return false;
+  for (const Collider* x : sa) {
+    for (const Collider* y : sb)
+      if (!Ignored(*x, *y)) return false;
+  }
+  return true;
+}
 
 // --- lifetime --------------------------------------------------------------------
 

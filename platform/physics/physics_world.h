@@ -72,6 +72,9 @@ struct ColliderState {
   std::uint64_t stamp = 0;         ///< Transform::ChangeStamp at the last sync
   std::uint32_t layerStamp = 0;
   int layer = 0;
+  /// Colliders this one never collides with (both sides list each other),
+  /// sorted by address for the lookups of the pair filters.
+  std::vector<Collider*> ignored;
   bool registered = false;
   bool needsResolve = true;
   bool shapeDirty = true;
@@ -155,6 +158,17 @@ class PhysicsWorld {
   void ApplySolverSettings();
   void ApplyGravityTo(Rigidbody& b);
 
+  /// Marks (or clears) a pair of colliders that never collide and makes the
+  /// change take effect at once on the pair of their objects.
+  void SetIgnored(Collider& a, Collider& b, bool ignore);
+  /// Whether `a` and `b` were set never to collide.
+  static bool Ignored(const Collider& a, const Collider& b);
+  /// Whether every shape pair of two objects was set never to collide (and
+  /// there is at least one).
+  static bool AllPairsIgnored(const ObjectInfo& a, const ObjectInfo& b);
+  /// Drops every ignore entry of `c` (both sides): it is going away.
+  static void ForgetIgnores(Collider& c);
+
   static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
   /// Takes in scene changes. With fewer than all layers (a query's mask)
   /// only the colliders on them and their bodies are brought up to date,
@@ -213,6 +227,11 @@ class PhysicsWorld {
   void WriteBack();
   void CheckJointBreaks(float dt);
   void RemoveOwnObject(ColliderState& s);
+  /// The Bullet object a collider's shape is in now (nullptr: not in the world).
+  btCollisionObject* ObjectOf(Collider& c);
+  /// Brings the broadphase pair of two objects in line with the filter: drops
+  /// it, starts its contacts over, or adds it when their boxes overlap.
+  void RefreshPair(btCollisionObject& a, btCollisionObject& b);
   static bool ChainIntact(const Collider& c);
   static Rigidbody* FindBody(SceneObject& object);
 
