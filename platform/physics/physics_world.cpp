@@ -570,9 +570,12 @@ void PhysicsWorld::RebuildBodyShape(Rigidbody& b) {
   btRigidBody& body = *s.body;
   btCollisionShape* shape = nullptr;
   btVector3 inertia(0, 0, 0);
-  const bool single = n == 1 && Near(s.solids[0]->state_->localRotation, QuatIdentity());
-  if (single) {
+  // A lone solid needs no compound: the body's frame takes its turn, and its
+  // inertia is then exact.
+  Quat turn = QuatIdentity();
+  if (n == 1) {
     shape = s.solids[0]->state_->shape.get();
+    if (!Near(s.solids[0]->state_->localRotation, QuatIdentity())) turn = s.solids[0]->state_->localRotation;
     if (shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) shape->calculateLocalInertia(b.mass(), inertia);
     s.compound.reset();
   } else {
@@ -601,8 +604,11 @@ void PhysicsWorld::RebuildBodyShape(Rigidbody& b) {
       broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(), dispatcher_.get());
     }
   }
-  if (!Near(com, s.com, 1e-6f)) {
+  const bool turned = turn != QuatIdentity();
+  if (!Near(com, s.com, 1e-6f) || turned != s.turned || (turned && !Near(turn, s.frameTurn))) {
     s.com = com;
+    s.frameTurn = turn;
+    s.turned = turned;
     ++s.comVersion;
   }
   s.info.layerBits = 0;
@@ -638,7 +644,7 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
   if (t.ChangeStamp() != s.stamp) {
     // Moved by game code (or new): teleport, keeping the velocities.
     s.stamp = t.ChangeStamp();
-    const btTransform frame = BodyFrame(t.position(), t.rotation(), s.com);
+    const btTransform frame = BodyFrame(s, t.position(), t.rotation());
     body.setCenterOfMassTransform(frame);
     body.setInterpolationWorldTransform(frame);
     body.activate(true);
@@ -702,8 +708,11 @@ void PhysicsWorld::SyncJoint(Joint& j) {
     s.framesFor = b;
   }
   // Into the Bullet frames, which sit at each body's centre of mass.
-  const btTransform frameA(ToBt(s.frameRotA), ToBt(s.framePosA - a->state_->com));
-  const btTransform frameB(ToBt(s.frameRotB), ToBt(b ? s.framePosB - b->state_->com : s.framePosB));
+  const BodyState& sa = *a->state_;
+  const btTransform frameA(ToBt(InBodyFrame(sa, s.frameRotA)), ToBt(InBodyFrame(sa, s.framePosA)));
+  const btTransform frameB = b ? btTransform(ToBt(InBodyFrame(*b->state_, s.frameRotB)),
+                                             ToBt(InBodyFrame(*b->state_, s.framePosB)))
+                               : btTransform(ToBt(s.frameRotB), ToBt(s.framePosB));
   s.constraint = j.BuildConstraint(*a->state_->body, b ? b->state_->body.get() : nullptr, frameA, frameB);
   if (!s.constraint) return;
   const bool breakable = std::isfinite(j.breakForce()) || std::isfinite(j.breakTorque());
@@ -731,7 +740,7 @@ void PhysicsWorld::CheckJointBreaks(float dt) {
     // Torque about the anchor: what the joint applies about A's centre of
     // mass, less the moment of its force.
     const btTransform& frame = s.bodyA->state_->body->getCenterOfMassTransform();
-    const Vec3 anchor = FromBt(frame * (ToBt(s.framePosA - s.bodyA->state_->com)));
+    const Vec3 anchor = FromBt(frame * ToBt(InBodyFrame(*s.bodyA->state_, s.framePosA)));
     const Vec3 arm = anchor - FromBt(frame.getOrigin());
     const Vec3 torque = FromBt(fb.m_appliedTorqueBodyA) - glm::cross(arm, force);
     fb.m_appliedForceBodyA.setZero();
@@ -759,10 +768,10 @@ void PhysicsWorld::PreStep(Rigidbody& b, float dt) {
   s.moved = false;
   if (s.hasMovePosition || s.hasMoveRotation) {
     const btTransform& current = body.getCenterOfMassTransform();
-    const Quat currentRot = FromBt(current.getRotation());
+    const Quat currentRot = ObjectRotation(s, current);
     const Vec3 position = s.hasMovePosition ? s.movePosition : FromBt(current.getOrigin()) - currentRot * s.com;
     const Quat rotation = s.hasMoveRotation ? glm::normalize(s.moveRotation) : currentRot;
-    const btTransform frame = BodyFrame(position, rotation, s.com);
+    const btTransform frame = BodyFrame(s, position, rotation);
     body.setCenterOfMassTransform(frame);
     if (b.isKinematic()) {
       s.moved = true;  // Bullet derives the velocity from the previous frame
@@ -802,7 +811,7 @@ void PhysicsWorld::WriteBack() {
   for (Rigidbody* b : writeOrder_) {
     const BodyState& s = *b->state_;
     const btTransform& frame = s.body->getCenterOfMassTransform();
-    const Quat rotation = FromBt(frame.getRotation());
+    const Quat rotation = ObjectRotation(s, frame);
     b->transform().SetPositionAndRotation(FromBt(frame.getOrigin()) - rotation * s.com, rotation);
   }
   // Record the stamps only once every write is done.

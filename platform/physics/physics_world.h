@@ -33,10 +33,6 @@ inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
-/// Bullet frame of a body: the object's pose moved to the centre of mass.
-inline btTransform BodyFrame(const Vec3& position, const Quat& rotation, const Vec3& com) {
-  return btTransform(ToBt(rotation), ToBt(position + rotation * com));
-}
 
 // --- settings (survive world rebuilds; FrameLoop::ResetAll restores them) ----
 struct Settings {
@@ -90,7 +86,11 @@ struct BodyState {
   std::vector<Collider*> members;  ///< every registered collider resolved to this body
   std::vector<Collider*> solids;   ///< compound order
   Vec3 com{0.0f};
-  std::uint32_t comVersion = 1;
+  /// The Bullet frame's turn against the object: a lone solid's own
+  /// rotation, so it needs no compound (identity otherwise).
+  Quat frameTurn = QuatIdentity();
+  bool turned = false;             ///< frameTurn is not the identity
+  std::uint32_t comVersion = 1;    ///< bumped when com or frameTurn change
   std::uint64_t stamp = 0;
   bool registered = false;
   bool inWorld = false;
@@ -109,6 +109,25 @@ struct BodyState {
   float dampingStep = -1.0f;
   std::uint32_t queryPass = 0;     ///< the query's pass that last synced it
 };
+
+/// Bullet frame of a body: the object's pose moved to the centre of mass (and
+/// turned by the body's frame turn).
+inline btTransform BodyFrame(const BodyState& s, const Vec3& position, const Quat& rotation) {
+  return btTransform(ToBt(s.turned ? rotation * s.frameTurn : rotation), ToBt(position + rotation * s.com));
+}
+/// The object's rotation for a Bullet frame of the body.
+inline Quat ObjectRotation(const BodyState& s, const btTransform& frame) {
+  const Quat r = FromBt(frame.getRotation());
+  return s.turned ? r * glm::conjugate(s.frameTurn) : r;
+}
+/// A point or turn given in the object's space, in the body's Bullet frame.
+inline Vec3 InBodyFrame(const BodyState& s, const Vec3& objectPoint) {
+  const Vec3 p = objectPoint - s.com;
+  return s.turned ? glm::conjugate(s.frameTurn) * p : p;
+}
+inline Quat InBodyFrame(const BodyState& s, const Quat& objectTurn) {
+  return s.turned ? glm::conjugate(s.frameTurn) * objectTurn : objectTurn;
+}
 
 struct JointState {
   std::unique_ptr<btTypedConstraint> constraint;
