@@ -1,5 +1,7 @@
 #include "platform/physics/physics.h"
 
+#include <LinearMath/btAabbUtil2.h>
+
 #include <algorithm>
 #include <cassert>
 
@@ -224,7 +226,25 @@ std::vector<RaycastHit> Ray(const Vec3& origin, const Vec3& direction, float max
   collector.to = ToBt(origin + glm::normalize(direction) * length);
   collector.length = length;
   collector.all = all;
-  world.bt().rayTest(collector.from, collector.to, collector);
+  // A ray on a few layers (the floors) tests their objects directly; the
+  // broadphase would walk past every body part in the way first.
+  constexpr std::size_t kDirectObjects = 48;
+  static std::vector<btCollisionObject*> objects;
+  if (world.ObjectsOn(mask.value, kDirectObjects, objects)) {
+    const btTransform from(btQuaternion::getIdentity(), collector.from);
+    const btTransform to(btQuaternion::getIdentity(), collector.to);
+    for (btCollisionObject* o : objects) {
+      const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+      btScalar param = 1;
+      btVector3 normal;
+      if (!collector.needsCollision(o->getBroadphaseHandle()) ||
+          !btRayAabb(collector.from, collector.to, proxy->m_aabbMin, proxy->m_aabbMax, param, normal))
+        continue;
+      btCollisionWorld::rayTestSingle(from, to, o, o->getCollisionShape(), o->getWorldTransform(), collector);
+    }
+  } else {
+    world.bt().rayTest(collector.from, collector.to, collector);
+  }
   Finish(collector.hits);
   if (!all && collector.hits.size() > 1) collector.hits.resize(1);
   return std::move(collector.hits);

@@ -844,6 +844,19 @@ void PhysicsWorld::Step(float dt) {
   DeliverContacts();
 }
 
+bool PhysicsWorld::ObjectsOn(std::uint32_t layers, std::size_t limit, std::vector<btCollisionObject*>& out) {
+  out.clear();
+  for (std::uint32_t bits = layers; bits; bits &= bits - 1) {
+    for (Collider* c : onLayer_[std::countr_zero(bits)]) {
+      btCollisionObject* o = ObjectOf(*c);
+      if (!o || !o->getBroadphaseHandle() || std::find(out.begin(), out.end(), o) != out.end()) continue;
+      if (out.size() == limit) return false;
+      out.push_back(o);
+    }
+  }
+  return true;
+}
+
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) {
   const ObjectInfo* info = InfoOf(object);
   if (!info) return nullptr;

@@ -194,6 +194,11 @@ class PhysicsWorld {
   /// unless parents or layers changed since the last pass.
   void SyncFromScene(std::uint32_t layers = kAllLayers);
   void Step(float dt);
+  /// The objects in the world that carry colliders on `layers`, each once,
+  /// when there are at most `limit`: a query on a few layers (the floors)
+  /// then tests them one by one instead of walking every object's box.
+  /// False, with `out` left unfinished, when there are more.
+  bool ObjectsOn(std::uint32_t layers, std::size_t limit, std::vector<btCollisionObject*>& out);
 
   /// The collider a Bullet object (and, for a compound, child) stands for.
   static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
