@@ -108,31 +108,39 @@ struct PhysicsWorld::Filter final : btOverlapFilterCallback {
 
 // --- pairs set never to collide ------------------------------------------------
 
-bool PhysicsWorld::Ignored(const Collider& a, const Collider& b) {
-  const std::vector<Collider*>& list = a.state_->ignored;
-  if (list.empty()) return false;
-  return std::binary_search(list.begin(), list.end(), const_cast<Collider*>(&b));
-}
-
 namespace {
-void InsertSorted(std::vector<Collider*>& list, Collider* c) {
-  auto at = std::lower_bound(list.begin(), list.end(), c);
-  if (at == list.end() || *at != c) list.insert(at, c);
+// One of 64 bits per collider: a set of them tells most non-members at once
+// (the pair filters ask for every pair of compound children, every step).
+std::uint64_t IgnoreBit(const Collider* c) {
+  return std::uint64_t{1} << ((reinterpret_cast<std::uintptr_t>(c) >> 4) * 0x9E3779B97F4A7C15ull >> 58);
 }
-void EraseSorted(std::vector<Collider*>& list, Collider* c) {
-  auto at = std::lower_bound(list.begin(), list.end(), c);
-  if (at != list.end() && *at == c) list.erase(at);
+void InsertSorted(ColliderState& s, Collider* c) {
+  auto at = std::lower_bound(s.ignored.begin(), s.ignored.end(), c);
+  if (at == s.ignored.end() || *at != c) s.ignored.insert(at, c);
+  s.ignoredBits |= IgnoreBit(c);
+}
+void EraseSorted(ColliderState& s, Collider* c) {
+  auto at = std::lower_bound(s.ignored.begin(), s.ignored.end(), c);
+  if (at != s.ignored.end() && *at == c) s.ignored.erase(at);
+  s.ignoredBits = 0;
+  for (const Collider* other : s.ignored) s.ignoredBits |= IgnoreBit(other);
 }
 }  // namespace
+
+bool PhysicsWorld::Ignored(const Collider& a, const Collider& b) {
+  const ColliderState& s = *a.state_;
+  if (!(s.ignoredBits & IgnoreBit(&b))) return false;
+  return std::binary_search(s.ignored.begin(), s.ignored.end(), const_cast<Collider*>(&b));
+}
 
 void PhysicsWorld::SetIgnored(Collider& a, Collider& b, bool ignore) {
   if (&a == &b || Ignored(a, b) == ignore) return;
   if (ignore) {
-    InsertSorted(a.state_->ignored, &b);
-    InsertSorted(b.state_->ignored, &a);
+    InsertSorted(*a.state_, &b);
+    InsertSorted(*b.state_, &a);
   } else {
-    EraseSorted(a.state_->ignored, &b);
-    EraseSorted(b.state_->ignored, &a);
+    EraseSorted(*a.state_, &b);
+    EraseSorted(*b.state_, &a);
   }
   btCollisionObject* oa = ObjectOf(a);
   btCollisionObject* ob = ObjectOf(b);
@@ -140,8 +148,9 @@ void PhysicsWorld::SetIgnored(Collider& a, Collider& b, bool ignore) {
 }
 
 void PhysicsWorld::ForgetIgnores(Collider& c) {
-  for (Collider* other : c.state_->ignored) EraseSorted(other->state_->ignored, &c);
+  for (Collider* other : c.state_->ignored) EraseSorted(*other->state_, &c);
   c.state_->ignored.clear();
+  c.state_->ignoredBits = 0;
 }
 
 btCollisionObject* PhysicsWorld::ObjectOf(Collider& c) {

@@ -71,6 +71,7 @@ struct ColliderState {
   /// Colliders this one never collides with (both sides list each other),
   /// sorted by address for the lookups of the pair filters.
   std::vector<Collider*> ignored;
+  std::uint64_t ignoredBits = 0;   ///< IgnoreBit of each of them: most lookups end here
   bool registered = false;
   bool needsResolve = true;
   bool shapeDirty = true;
