@@ -232,9 +232,6 @@ PhysicsWorld::PhysicsWorld() {
                                                      config_.get());
   filter_ = std::make_unique<Filter>();
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
-  // Only moving objects get new boxes each step; the sync updates the box of
-  // whatever game code moves (static colliders, teleported bodies).
-  world_->setForceUpdateAllAabbs(false);
   gCompoundChildShapePairCallback = &ChildPairAllowed;
   gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
   gCalculateCombinedFrictionCallback = &AverageFriction;
