@@ -90,6 +90,9 @@ void Enemy::SetRgSettings() {
     body->SetDrag(static_cast<float>(drag));
     body->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
   }
+  // The parts of one body never push each other apart (jointed ones skip
+  // anyway), so the body keeps its shape and the step has less to do.
+  if (Rigidbody* hip = pelvis.Get()) Physics::IgnoreCollisions(hip->sceneObject().GetComponentsInChildren<Collider>(true));
 }
 
 void Enemy::SetMoveSettings() {
@@ -417,5 +420,10 @@ void Enemy::DropBat() {
   Transform* bat = weapon.Get();
   if (!bat) return;
   bat->SetParent(nullptr, true);
+  // Dropped, it lands on its former holder as on anything else.
+  if (Rigidbody* hip = pelvis.Get()) {
+    for (Collider* part : hip->sceneObject().GetComponentsInChildren<Collider>(true))
+      for (Collider* c : bat->sceneObject().GetComponentsInChildren<Collider>(true)) Physics::IgnoreCollision(*c, *part, false);
+  }
   if (!bat->sceneObject().GetComponent<Rigidbody>()) bat->sceneObject().AddComponent<Rigidbody>();
 }

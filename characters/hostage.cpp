@@ -14,6 +14,7 @@
 #include "platform/assets/template.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/layers.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/material.h"
@@ -76,6 +77,9 @@ void Hostage::OnCreate() {
     const Transform& t = part->transform();
     restPoses_.push_back({t.localPosition(), t.localRotation()});
   }
+  // The parts of one body never push each other apart once it falls.
+  if (!rgSegments.empty() && rgSegments[0])
+    Physics::IgnoreCollisions(rgSegments[0]->sceneObject().GetComponentsInChildren<Collider>(true));
 }
 
 void Hostage::OnUpdate() {

@@ -30,7 +30,7 @@ class LayerScene final : public Scene {
       o.transform().SetPosition(w.center);
       o.AddComponent<BoxCollider>().SetSize(w.size);
     }
-    for (int r = 0; r < setup.ragdolls; ++r) AddRagdoll(scene, setup.Origin(r));
+    for (int r = 0; r < setup.ragdolls; ++r) AddRagdoll(scene, setup.Origin(r), setup.partsCollide);
     FrameLoop::RunFrame(0.0f);  // starts, no step
   }
 
@@ -48,12 +48,13 @@ class LayerScene final : public Scene {
   }
 
  private:
-  void AddRagdoll(platform::Scene& scene, const Vec3& origin) {
+  void AddRagdoll(platform::Scene& scene, const Vec3& origin, bool partsCollide) {
     const auto& parts = RagdollParts();
     SceneObject& root = scene.CreateObject("Ragdoll");
     root.transform().SetPosition(origin);
     std::vector<SceneObject*> made;
     std::vector<Rigidbody*> bodies;
+    std::vector<Collider*> colliders;
     for (const BodyPart& p : parts) {
       Transform* parent = p.parent < 0 ? &root.transform() : &made[p.parent]->transform();
       SceneObject& o = scene.CreateObject(p.name, parent);
@@ -63,6 +64,7 @@ class LayerScene final : public Scene {
       capsule.SetHeight(p.height);
       capsule.SetDirection(p.axis == 0 ? CapsuleCollider::Axis::X : CapsuleCollider::Axis::Y);
       capsule.SetCenter(p.center - p.pivot);
+      colliders.push_back(&capsule);
       auto& rb = o.AddComponent<Rigidbody>();
       rb.SetMass(p.mass);
       rb.SetAngularDrag(0.0f);
@@ -87,6 +89,7 @@ class LayerScene final : public Scene {
       joint->SetAxis(j.axis);
       joint->SetConnectedBody(bodies[parts[j.part].parent]);
     }
+    if (!partsCollide) Physics::IgnoreCollisions(colliders);
   }
 
   float step_;

@@ -37,6 +37,8 @@ void StandardRaw(benchmark::State& state) { Run<BuildRaw>(state, StandardScene);
 void StandardLayer(benchmark::State& state) { Run<BuildLayer>(state, StandardScene); }
 void GameRaw(benchmark::State& state) { Run<BuildRaw>(state, GameScene); }
 void GameLayer(benchmark::State& state) { Run<BuildLayer>(state, GameScene); }
+void GameApartRaw(benchmark::State& state) { Run<BuildRaw>(state, GameSceneApart); }
+void GameApartLayer(benchmark::State& state) { Run<BuildLayer>(state, GameSceneApart); }
 
 // One step of the game scene (30 ragdolls at rest) in which a new body joins:
 // only the new body's joints (here none) are built, the ragdolls' stay.
@@ -59,6 +61,8 @@ BENCHMARK(StandardRaw)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(StandardLayer)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(GameRaw)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(GameLayer)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(GameApartRaw)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(GameApartLayer)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 }  // namespace bench

@@ -59,4 +59,10 @@ SceneSetup GameScene() {
   return s;
 }
 
+SceneSetup GameSceneApart() {
+  SceneSetup s = GameScene();
+  s.partsCollide = false;
+  return s;
+}
+
 }  // namespace bench

@@ -46,12 +46,14 @@ struct SceneSetup {
   float spacingX, spacingZ;
   float step;  ///< seconds
   std::vector<Wall> walls;  ///< the ground first
+  bool partsCollide = true; ///< false: the parts of one ragdoll pass through each other
   /// Where ragdoll i stands (its frame's origin).
   Vec3 Origin(int i) const;
 };
 
 SceneSetup StandardScene();   ///< 136 ragdolls, ground plane, 1/60 s
 SceneSetup GameScene();       ///< 30 ragdolls, ground and walls, 0.02 s
+SceneSetup GameSceneApart();  ///< GameScene, the parts of one ragdoll not colliding
 constexpr int kSolverIterations = 5;
 constexpr float kFriction = 0.6f;
 constexpr float kSleepLinear = 0.1f;

@@ -18,6 +18,18 @@ btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject*
   return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
 }
 
+// Bodies of one ragdoll carry its number (from 1) as user index; pairs of the
+// same ragdoll are dropped when its parts do not collide.
+struct ApartFilter final : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    if (o0->getUserIndex() > 0 && o0->getUserIndex() == o1->getUserIndex()) return false;
+    return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) &&
+           (p1->m_collisionFilterGroup & p0->m_collisionFilterMask);
+  }
+};
+
 class RawScene final : public Scene {
  public:
   explicit RawScene(const SceneSetup& setup) : step_(setup.step) {
@@ -26,6 +38,7 @@ class RawScene final : public Scene {
     gCalculateCombinedRestitutionCallback = &AverageRestitution;
     world_.setGravity(btVector3(0, -9.81f, 0));
     world_.getSolverInfo().m_numIterations = kSolverIterations;
+    if (!setup.partsCollide) world_.getPairCache()->setOverlapFilterCallback(&apart_);
     for (const Wall& w : setup.walls) {
       auto box = std::make_unique<btBoxShape>(Bt(w.size * 0.5f));
       box->setMargin(std::min(0.04f, 0.1f * std::min({w.size.x, w.size.y, w.size.z})));
@@ -36,7 +49,7 @@ class RawScene final : public Scene {
       shapes_.push_back(std::move(box));
       bodies_.push_back(std::move(body));
     }
-    for (int r = 0; r < setup.ragdolls; ++r) AddRagdoll(setup.Origin(r));
+    for (int r = 0; r < setup.ragdolls; ++r) AddRagdoll(setup.Origin(r), setup.partsCollide ? 0 : r + 1);
     poses_.resize(bodies_.size());
   }
 
@@ -58,7 +71,7 @@ class RawScene final : public Scene {
   }
 
  private:
-  void AddRagdoll(const Vec3& origin) {
+  void AddRagdoll(const Vec3& origin, int group) {
     const auto& parts = RagdollParts();
     std::vector<btRigidBody*> made;
     for (const BodyPart& p : parts) {
@@ -76,6 +89,7 @@ class RawScene final : public Scene {
       body->setInterpolationWorldTransform(body->getWorldTransform());
       body->setFriction(kFriction);
       body->setSleepingThresholds(kSleepLinear, kSleepAngular);
+      body->setUserIndex(group);
       world_.addRigidBody(body.get());
       made.push_back(body.get());
       shapes_.push_back(std::move(shape));
@@ -106,6 +120,7 @@ class RawScene final : public Scene {
   }
 
   float step_;
+  ApartFilter apart_;
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;

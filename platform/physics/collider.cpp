@@ -17,6 +17,7 @@ Collider::Collider() : state_(std::make_unique<detail::ColliderState>()) {}
 
 Collider::~Collider() {
   if (auto* world = PhysicsWorld::IfExists()) world->RemoveCollider(*this);
+  PhysicsWorld::ForgetIgnores(*this);
 }
 
 void Collider::OnEnable() { PhysicsWorld::Get().AddCollider(*this); }
@@ -27,6 +28,7 @@ void Collider::OnDisable() {
 
 void Collider::OnDestroy() {
   if (auto* world = PhysicsWorld::IfExists()) world->RemoveCollider(*this);
+  PhysicsWorld::ForgetIgnores(*this);
 }
 
 void Collider::ShapeChanged() {

@@ -1,5 +1,7 @@
 #include "platform/physics/physics.h"
 
+#include <LinearMath/btAabbUtil2.h>
+
 #include <algorithm>
 #include <cassert>
 
@@ -63,6 +65,19 @@ void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
 bool Physics::GetIgnoreLayerCollision(int a, int b) {
   if (a < 0 || a >= 32 || b < 0 || b >= 32) return false;
   return (GlobalSettings().matrix[a] & (1u << b)) == 0;
+}
+
+void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+  PhysicsWorld::Get().SetIgnored(a, b, ignore);
+}
+
+bool Physics::GetIgnoreCollision(const Collider& a, const Collider& b) { return PhysicsWorld::Ignored(a, b); }
+
+void Physics::IgnoreCollisions(const std::vector<Collider*>& colliders, bool ignore) {
+  PhysicsWorld& world = PhysicsWorld::Get();
+  for (std::size_t i = 0; i < colliders.size(); ++i) {
+    for (std::size_t k = i + 1; k < colliders.size(); ++k) world.SetIgnored(*colliders[i], *colliders[k], ignore);
+  }
 }
 
 void Physics::SyncTransforms() {
@@ -211,7 +226,25 @@ std::vector<RaycastHit> Ray(const Vec3& origin, const Vec3& direction, float max
   collector.to = ToBt(origin + glm::normalize(direction) * length);
   collector.length = length;
   collector.all = all;
-  world.bt().rayTest(collector.from, collector.to, collector);
+  // A ray on a few layers (the floors) tests their objects directly; the
+  // broadphase would walk past every body part in the way first.
+  constexpr std::size_t kDirectObjects = 48;
+  static std::vector<btCollisionObject*> objects;
+  if (world.ObjectsOn(mask.value, kDirectObjects, objects)) {
+    const btTransform from(btQuaternion::getIdentity(), collector.from);
+    const btTransform to(btQuaternion::getIdentity(), collector.to);
+    for (btCollisionObject* o : objects) {
+      const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+      btScalar param = 1;
+      btVector3 normal;
+      if (!collector.needsCollision(o->getBroadphaseHandle()) ||
+          !btRayAabb(collector.from, collector.to, proxy->m_aabbMin, proxy->m_aabbMax, param, normal))
+        continue;
+      btCollisionWorld::rayTestSingle(from, to, o, o->getCollisionShape(), o->getWorldTransform(), collector);
+    }
+  } else {
+    world.bt().rayTest(collector.from, collector.to, collector);
+  }
   Finish(collector.hits);
   if (!all && collector.hits.size() > 1) collector.hits.resize(1);
   return std::move(collector.hits);

@@ -5,7 +5,8 @@
 // game changes to transforms and components are taken in, the world is
 // stepped, placements are written back and the contact and trigger calls are
 // delivered. Single-threaded and discrete, so a run repeats bit for bit.
-// Layers: a 32×32 collision matrix (all pairs collide by default). Queries:
+// Layers: a 32×32 collision matrix (all pairs collide by default), and pairs
+// of colliders set never to collide. Queries:
 // rays, sphere casts and sphere/box overlaps against a LayerMask, with a
 // choice about trigger colliders; they see the scene as it is now (pending
 // transform changes are taken in first) and the layers objects are on now.
@@ -62,6 +63,15 @@ class Physics {
   /// Layer collision matrix: whether colliders on layers a and b collide.
   static void IgnoreLayerCollision(int a, int b, bool ignore = true);
   static bool GetIgnoreLayerCollision(int a, int b);
+  /// Whether two colliders collide with each other (triggers: overlap), on
+  /// top of the layer matrix. Takes effect at once: contacts between them
+  /// end at the next step. Kept while either is disabled; dropped when one
+  /// is destroyed.
+  static void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
+  static bool GetIgnoreCollision(const Collider& a, const Collider& b);
+  /// Every pair of `colliders` ignores (or collides with) each other: the
+  /// parts of one ragdoll, say.
+  static void IgnoreCollisions(const std::vector<Collider*>& colliders, bool ignore = true);
 
   /// Takes in transform and component changes now (queries do it themselves).
   static void SyncTransforms();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <span>
 
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
@@ -19,12 +20,14 @@ namespace {
 
 PhysicsWorld* g_world = nullptr;
 
-// Shape pairs inside compounds: the layer matrix per collider.
+// Shape pairs inside compounds: the layer matrix and the ignored pairs per
+// collider.
 bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
   const auto* c0 = static_cast<const Collider*>(s0->getUserPointer());
   const auto* c1 = static_cast<const Collider*>(s1->getUserPointer());
   if (!c0 || !c1) return true;
-  return GlobalSettings().matrix[PhysicsWorld::LayerOf(*c0)] & (1u << PhysicsWorld::LayerOf(*c1));
+  return (GlobalSettings().matrix[PhysicsWorld::LayerOf(*c0)] & (1u << PhysicsWorld::LayerOf(*c1))) &&
+         !PhysicsWorld::Ignored(*c0, *c1);
 }
 
 btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
@@ -99,9 +102,102 @@ struct PhysicsWorld::Filter final : btOverlapFilterCallback {
     }
     if (!a->body && !b->body) return false;          // two static colliders
     if (a->body && a->body == b->body) return false;  // parts of one body
-    return LayersCollide(a->layerBits, b->layerBits);
+    return LayersCollide(a->layerBits, b->layerBits) && !AllPairsIgnored(*a, *b);
   }
 };
+
+// --- pairs set never to collide ------------------------------------------------
+
+namespace {
+// One of 64 bits per collider: a set of them tells most non-members at once
+// (the pair filters ask for every pair of compound children, every step).
+std::uint64_t IgnoreBit(const Collider* c) {
+  return std::uint64_t{1} << ((reinterpret_cast<std::uintptr_t>(c) >> 4) * 0x9E3779B97F4A7C15ull >> 58);
+}
+void InsertSorted(ColliderState& s, Collider* c) {
+  auto at = std::lower_bound(s.ignored.begin(), s.ignored.end(), c);
+  if (at == s.ignored.end() || *at != c) s.ignored.insert(at, c);
+  s.ignoredBits |= IgnoreBit(c);
+}
+void EraseSorted(ColliderState& s, Collider* c) {
+  auto at = std::lower_bound(s.ignored.begin(), s.ignored.end(), c);
+  if (at != s.ignored.end() && *at == c) s.ignored.erase(at);
+  s.ignoredBits = 0;
+  for (const Collider* other : s.ignored) s.ignoredBits |= IgnoreBit(other);
+}
+}  // namespace
+
+bool PhysicsWorld::Ignored(const Collider& a, const Collider& b) {
+  const ColliderState& s = *a.state_;
+  if (!(s.ignoredBits & IgnoreBit(&b))) return false;
+  return std::binary_search(s.ignored.begin(), s.ignored.end(), const_cast<Collider*>(&b));
+}
+
+void PhysicsWorld::SetIgnored(Collider& a, Collider& b, bool ignore) {
+  if (&a == &b || Ignored(a, b) == ignore) return;
+  if (ignore) {
+    InsertSorted(*a.state_, &b);
+    InsertSorted(*b.state_, &a);
+  } else {
+    EraseSorted(*a.state_, &b);
+    EraseSorted(*b.state_, &a);
+  }
+  btCollisionObject* oa = ObjectOf(a);
+  btCollisionObject* ob = ObjectOf(b);
+  if (oa && ob && oa != ob) RefreshPair(*oa, *ob);
+}
+
+void PhysicsWorld::ForgetIgnores(Collider& c) {
+  for (Collider* other : c.state_->ignored) EraseSorted(*other->state_, &c);
+  c.state_->ignored.clear();
+  c.state_->ignoredBits = 0;
+}
+
+btCollisionObject* PhysicsWorld::ObjectOf(Collider& c) {
+  const ColliderState& s = *c.state_;
+  if (!s.registered) return nullptr;
+  if (s.object && s.inWorld) return s.object.get();
+  if (s.body && !c.isTrigger() && s.body->state_->inWorld) return s.body->state_->body.get();
+  return nullptr;
+}
+
+void PhysicsWorld::RefreshPair(btCollisionObject& a, btCollisionObject& b) {
+  btBroadphaseProxy* pa = a.getBroadphaseHandle();
+  btBroadphaseProxy* pb = b.getBroadphaseHandle();
+  if (!pa || !pb) return;
+  btOverlappingPairCache& cache = *broadphase_->getOverlappingPairCache();
+  const bool wanted = filter_->needBroadphaseCollision(pa, pb);
+  if (btBroadphasePair* pair = cache.findPair(pa, pb)) {
+    // Dropped, or its contact points start over (compound children that no
+    // longer collide leave none behind).
+    if (wanted) {
+      cache.cleanOverlappingPair(*pair, dispatcher_.get());
+    } else {
+      cache.removeOverlappingPair(pa, pb, dispatcher_.get());
+    }
+  } else if (wanted && TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax)) {
+    // The broadphase finds pairs as boxes start to overlap: one that already
+    // does is added here.
+    cache.addOverlappingPair(pa, pb);
+  }
+}
+
+bool PhysicsWorld::AllPairsIgnored(const ObjectInfo& a, const ObjectInfo& b) {
+  // The colliders whose shapes an object carries: its own, or its body's solids.
+  auto shapes = [](const ObjectInfo& info) -> std::span<Collider* const> {
+    if (info.collider) return {&info.collider, 1};
+    if (info.body) return info.body->state_->solids;
+    return {};
+  };
+  const std::span<Collider* const> sa = shapes(a);
+  const std::span<Collider* const> sb = shapes(b);
+  if (sa.empty() || sb.empty()) return false;
+  for (const Collider* x : sa) {
+    for (const Collider* y : sb)
+      if (!Ignored(*x, *y)) return false;
+  }
+  return true;
+}
 
 // --- lifetime --------------------------------------------------------------------
 
@@ -483,9 +579,12 @@ void PhysicsWorld::RebuildBodyShape(Rigidbody& b) {
   btRigidBody& body = *s.body;
   btCollisionShape* shape = nullptr;
   btVector3 inertia(0, 0, 0);
-  const bool single = n == 1 && Near(s.solids[0]->state_->localRotation, QuatIdentity());
-  if (single) {
+  // A lone solid needs no compound: the body's frame takes its turn, and its
+  // inertia is then exact.
+  Quat turn = QuatIdentity();
+  if (n == 1) {
     shape = s.solids[0]->state_->shape.get();
+    if (!Near(s.solids[0]->state_->localRotation, QuatIdentity())) turn = s.solids[0]->state_->localRotation;
     if (shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) shape->calculateLocalInertia(b.mass(), inertia);
     s.compound.reset();
   } else {
@@ -514,8 +613,11 @@ void PhysicsWorld::RebuildBodyShape(Rigidbody& b) {
       broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(), dispatcher_.get());
     }
   }
-  if (!Near(com, s.com, 1e-6f)) {
+  const bool turned = turn != QuatIdentity();
+  if (!Near(com, s.com, 1e-6f) || turned != s.turned || (turned && !Near(turn, s.frameTurn))) {
     s.com = com;
+    s.frameTurn = turn;
+    s.turned = turned;
     ++s.comVersion;
   }
   s.info.layerBits = 0;
@@ -551,7 +653,7 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
   if (t.ChangeStamp() != s.stamp) {
     // Moved by game code (or new): teleport, keeping the velocities.
     s.stamp = t.ChangeStamp();
-    const btTransform frame = BodyFrame(t.position(), t.rotation(), s.com);
+    const btTransform frame = BodyFrame(s, t.position(), t.rotation());
     body.setCenterOfMassTransform(frame);
     body.setInterpolationWorldTransform(frame);
     body.activate(true);
@@ -615,8 +717,11 @@ void PhysicsWorld::SyncJoint(Joint& j) {
     s.framesFor = b;
   }
   // Into the Bullet frames, which sit at each body's centre of mass.
-  const btTransform frameA(ToBt(s.frameRotA), ToBt(s.framePosA - a->state_->com));
-  const btTransform frameB(ToBt(s.frameRotB), ToBt(b ? s.framePosB - b->state_->com : s.framePosB));
+  const BodyState& sa = *a->state_;
+  const btTransform frameA(ToBt(InBodyFrame(sa, s.frameRotA)), ToBt(InBodyFrame(sa, s.framePosA)));
+  const btTransform frameB = b ? btTransform(ToBt(InBodyFrame(*b->state_, s.frameRotB)),
+                                             ToBt(InBodyFrame(*b->state_, s.framePosB)))
+                               : btTransform(ToBt(s.frameRotB), ToBt(s.framePosB));
   s.constraint = j.BuildConstraint(*a->state_->body, b ? b->state_->body.get() : nullptr, frameA, frameB);
   if (!s.constraint) return;
   const bool breakable = std::isfinite(j.breakForce()) || std::isfinite(j.breakTorque());
@@ -644,7 +749,7 @@ void PhysicsWorld::CheckJointBreaks(float dt) {
     // Torque about the anchor: what the joint applies about A's centre of
     // mass, less the moment of its force.
     const btTransform& frame = s.bodyA->state_->body->getCenterOfMassTransform();
-    const Vec3 anchor = FromBt(frame * (ToBt(s.framePosA - s.bodyA->state_->com)));
+    const Vec3 anchor = FromBt(frame * ToBt(InBodyFrame(*s.bodyA->state_, s.framePosA)));
     const Vec3 arm = anchor - FromBt(frame.getOrigin());
     const Vec3 torque = FromBt(fb.m_appliedTorqueBodyA) - glm::cross(arm, force);
     fb.m_appliedForceBodyA.setZero();
@@ -672,10 +777,10 @@ void PhysicsWorld::PreStep(Rigidbody& b, float dt) {
   s.moved = false;
   if (s.hasMovePosition || s.hasMoveRotation) {
     const btTransform& current = body.getCenterOfMassTransform();
-    const Quat currentRot = FromBt(current.getRotation());
+    const Quat currentRot = ObjectRotation(s, current);
     const Vec3 position = s.hasMovePosition ? s.movePosition : FromBt(current.getOrigin()) - currentRot * s.com;
     const Quat rotation = s.hasMoveRotation ? glm::normalize(s.moveRotation) : currentRot;
-    const btTransform frame = BodyFrame(position, rotation, s.com);
+    const btTransform frame = BodyFrame(s, position, rotation);
     body.setCenterOfMassTransform(frame);
     if (b.isKinematic()) {
       s.moved = true;  // Bullet derives the velocity from the previous frame
@@ -715,7 +820,7 @@ void PhysicsWorld::WriteBack() {
   for (Rigidbody* b : writeOrder_) {
     const BodyState& s = *b->state_;
     const btTransform& frame = s.body->getCenterOfMassTransform();
-    const Quat rotation = FromBt(frame.getRotation());
+    const Quat rotation = ObjectRotation(s, frame);
     b->transform().SetPositionAndRotation(FromBt(frame.getOrigin()) - rotation * s.com, rotation);
   }
   // Record the stamps only once every write is done.
@@ -746,6 +851,19 @@ void PhysicsWorld::Step(float dt) {
   WriteBack();
   CheckJointBreaks(dt);
   DeliverContacts();
+}
+
+bool PhysicsWorld::ObjectsOn(std::uint32_t layers, std::size_t limit, std::vector<btCollisionObject*>& out) {
+  out.clear();
+  for (std::uint32_t bits = layers; bits; bits &= bits - 1) {
+    for (Collider* c : onLayer_[std::countr_zero(bits)]) {
+      btCollisionObject* o = ObjectOf(*c);
+      if (!o || !o->getBroadphaseHandle() || std::find(out.begin(), out.end(), o) != out.end()) continue;
+      if (out.size() == limit) return false;
+      out.push_back(o);
+    }
+  }
+  return true;
 }
 
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) {

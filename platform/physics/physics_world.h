@@ -33,10 +33,6 @@ inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
-/// Bullet frame of a body: the object's pose moved to the centre of mass.
-inline btTransform BodyFrame(const Vec3& position, const Quat& rotation, const Vec3& com) {
-  return btTransform(ToBt(rotation), ToBt(position + rotation * com));
-}
 
 // --- settings (survive world rebuilds; FrameLoop::ResetAll restores them) ----
 struct Settings {
@@ -72,6 +68,10 @@ struct ColliderState {
   std::uint64_t stamp = 0;         ///< Transform::ChangeStamp at the last sync
   std::uint32_t layerStamp = 0;
   int layer = 0;
+  /// Colliders this one never collides with (both sides list each other),
+  /// sorted by address for the lookups of the pair filters.
+  std::vector<Collider*> ignored;
+  std::uint64_t ignoredBits = 0;   ///< IgnoreBit of each of them: most lookups end here
   bool registered = false;
   bool needsResolve = true;
   bool shapeDirty = true;
@@ -87,7 +87,11 @@ struct BodyState {
   std::vector<Collider*> members;  ///< every registered collider resolved to this body
   std::vector<Collider*> solids;   ///< compound order
   Vec3 com{0.0f};
-  std::uint32_t comVersion = 1;
+  /// The Bullet frame's turn against the object: a lone solid's own
+  /// rotation, so it needs no compound (identity otherwise).
+  Quat frameTurn = QuatIdentity();
+  bool turned = false;             ///< frameTurn is not the identity
+  std::uint32_t comVersion = 1;    ///< bumped when com or frameTurn change
   std::uint64_t stamp = 0;
   bool registered = false;
   bool inWorld = false;
@@ -106,6 +110,25 @@ struct BodyState {
   float dampingStep = -1.0f;
   std::uint32_t queryPass = 0;     ///< the query's pass that last synced it
 };
+
+/// Bullet frame of a body: the object's pose moved to the centre of mass (and
+/// turned by the body's frame turn).
+inline btTransform BodyFrame(const BodyState& s, const Vec3& position, const Quat& rotation) {
+  return btTransform(ToBt(s.turned ? rotation * s.frameTurn : rotation), ToBt(position + rotation * s.com));
+}
+/// The object's rotation for a Bullet frame of the body.
+inline Quat ObjectRotation(const BodyState& s, const btTransform& frame) {
+  const Quat r = FromBt(frame.getRotation());
+  return s.turned ? r * glm::conjugate(s.frameTurn) : r;
+}
+/// A point or turn given in the object's space, in the body's Bullet frame.
+inline Vec3 InBodyFrame(const BodyState& s, const Vec3& objectPoint) {
+  const Vec3 p = objectPoint - s.com;
+  return s.turned ? glm::conjugate(s.frameTurn) * p : p;
+}
+inline Quat InBodyFrame(const BodyState& s, const Quat& objectTurn) {
+  return s.turned ? glm::conjugate(s.frameTurn) * objectTurn : objectTurn;
+}
 
 struct JointState {
   std::unique_ptr<btTypedConstraint> constraint;
@@ -155,12 +178,28 @@ class PhysicsWorld {
   void ApplySolverSettings();
   void ApplyGravityTo(Rigidbody& b);
 
+  /// Marks (or clears) a pair of colliders that never collide and makes the
+  /// change take effect at once on the pair of their objects.
+  void SetIgnored(Collider& a, Collider& b, bool ignore);
+  /// Whether `a` and `b` were set never to collide.
+  static bool Ignored(const Collider& a, const Collider& b);
+  /// Whether every shape pair of two objects was set never to collide (and
+  /// there is at least one).
+  static bool AllPairsIgnored(const ObjectInfo& a, const ObjectInfo& b);
+  /// Drops every ignore entry of `c` (both sides): it is going away.
+  static void ForgetIgnores(Collider& c);
+
   static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
   /// Takes in scene changes. With fewer than all layers (a query's mask)
   /// only the colliders on them and their bodies are brought up to date,
   /// unless parents or layers changed since the last pass.
   void SyncFromScene(std::uint32_t layers = kAllLayers);
   void Step(float dt);
+  /// The objects in the world that carry colliders on `layers`, each once,
+  /// when there are at most `limit`: a query on a few layers (the floors)
+  /// then tests them one by one instead of walking every object's box.
+  /// False, with `out` left unfinished, when there are more.
+  bool ObjectsOn(std::uint32_t layers, std::size_t limit, std::vector<btCollisionObject*>& out);
 
   /// The collider a Bullet object (and, for a compound, child) stands for.
   static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
@@ -213,6 +252,11 @@ class PhysicsWorld {
   void WriteBack();
   void CheckJointBreaks(float dt);
   void RemoveOwnObject(ColliderState& s);
+  /// The Bullet object a collider's shape is in now (nullptr: not in the world).
+  btCollisionObject* ObjectOf(Collider& c);
+  /// Brings the broadphase pair of two objects in line with the filter: drops
+  /// it, starts its contacts over, or adds it when their boxes overlap.
+  void RefreshPair(btCollisionObject& a, btCollisionObject& b);
   static bool ChainIntact(const Collider& c);
   static Rigidbody* FindBody(SceneObject& object);
 

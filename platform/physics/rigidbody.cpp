@@ -162,12 +162,12 @@ bool Rigidbody::TransformMoved() const { return transform().ChangeStamp() != sta
 Vec3 Rigidbody::position() const {
   if (TransformMoved()) return transform().position();
   const btTransform& t = state_->body->getCenterOfMassTransform();
-  return FromBt(t.getOrigin()) - FromBt(t.getRotation()) * state_->com;
+  return FromBt(t.getOrigin()) - detail::ObjectRotation(*state_, t) * state_->com;
 }
 
 Quat Rigidbody::rotation() const {
   if (TransformMoved()) return transform().rotation();
-  return FromBt(state_->body->getCenterOfMassTransform().getRotation());
+  return detail::ObjectRotation(*state_, state_->body->getCenterOfMassTransform());
 }
 
 Vec3 Rigidbody::centerOfMass() const { return state_->com; }

@@ -3,7 +3,8 @@
 //
 // Models: a Bullet rigid body whose shape is the compound of its solid
 // colliders; the centre of mass is the volume-weighted centre of those
-// colliders, the inertia is theirs (diagonal in the object's axes). The body
+// colliders, the inertia is theirs (diagonal in the object's axes; exact for
+// a body of one solid, whose turn the Bullet frame carries). The body
 // and the Transform are kept in step both ways: moving the Transform in game
 // code teleports the body at the next step (velocities kept); each step
 // writes the body's placement back. Units: kg, m, s, radians for angular

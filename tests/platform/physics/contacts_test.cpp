@@ -135,5 +135,85 @@ TEST(Contacts, LayerMatrixAndRunTimeLayerChanges) {
   EXPECT_EQ(log.Transitions(), (Lines{"Ball contact enter Floor", "Ball contact exit Floor"}));
 }
 
+// A body of two colliders, a ball at the foot and a small box 1.5 m above
+// it, resting on the floor; some of its colliders are set never to collide
+// with the floor, before the start or once the contact began (and perhaps
+// set back in the same frame).
+TEST(Contacts, IgnoredColliderPairs) {
+  struct Case {
+    const char* name;
+    bool foot, hat;     ///< which colliders ignore the floor
+    bool afterContact;  ///< set once the ball rests on the floor
+    bool undo;          ///< set back in the same frame
+    float restY;        ///< where the body ends (its origin)
+    Lines transitions;
+  } cases[] = {
+      {"every pair, from the start: falls through", true, true, false, false, -100.0f, {}},
+      {"one compound child: rests on the other", true, false, false, false, -1.4f, {"Hat contact enter Floor"}},
+      {"once in contact: the contact ends", true, false, true, false, -1.4f,
+       {"Foot contact enter Floor", "Foot contact exit Floor", "Hat contact enter Floor"}},
+      {"every pair once in contact", true, true, true, false, -100.0f,
+       {"Foot contact enter Floor", "Foot contact exit Floor"}},
+      {"set back in the same frame: nothing changes", true, true, true, true, 0.5f, {"Foot contact enter Floor"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EventLog log;
+    World world;
+    Collider& floor = *MakeFloor(world).GetComponent<Collider>();
+    SceneObject& body = world.Create("Body");
+    body.transform().SetPosition({0, 0.5f, 0});
+    body.AddComponent<Rigidbody>().SetConstraints(kFreezeRotation);
+    SceneObject& foot = world.Create("Foot", &body.transform());
+    auto& footCollider = foot.AddComponent<SphereCollider>();
+    footCollider.SetRadius(0.5f);
+    SceneObject& hat = MakeBox(world, "Hat", {0, 2.0f, 0}, Vec3(0.2f));
+    hat.transform().SetParent(&body.transform(), true);
+    Record(foot, log);
+    Record(hat, log);
+    auto set = [&](bool ignore) {
+      if (c.foot) Physics::IgnoreCollision(footCollider, floor, ignore);
+      if (c.hat) Physics::IgnoreCollision(*hat.GetComponent<Collider>(), floor, ignore);
+    };
+    if (!c.afterContact) set(true);
+    world.Simulate(0.5f);
+    if (c.afterContact) {
+      EXPECT_NEAR(body.transform().position().y, 0.5f, 0.02f);
+      set(true);
+      EXPECT_TRUE(Physics::GetIgnoreCollision(floor, footCollider));
+      if (c.undo) set(false);
+    }
+    EXPECT_EQ(Physics::GetIgnoreCollision(floor, footCollider), c.foot && !c.undo);
+    EXPECT_EQ(Physics::GetIgnoreCollision(footCollider, floor), c.foot && !c.undo);
+    world.Simulate(2.0f);
+    if (c.restY < -50.0f) {
+      EXPECT_LT(body.transform().position().y, -5.0f);
+    } else {
+      EXPECT_NEAR(body.transform().position().y, c.restY, 0.05f);
+    }
+    EXPECT_EQ(log.Transitions(), c.transitions);
+  }
+}
+
+// A destroyed collider takes its ignored pairs with it: the other side
+// collides with newcomers as before and goes later without trouble.
+TEST(Contacts, DestroyedColliderLeavesNoIgnoredPairBehind) {
+  World world;
+  SceneObject& floorObject = MakeFloor(world);
+  Collider& floor = *floorObject.GetComponent<Collider>();
+  SceneObject& first = MakeSphere(world, "First", {0, 3, 0}, 0.5f, 1.0f);
+  Physics::IgnoreCollision(*first.GetComponent<Collider>(), floor);
+  world.Simulate(0.2f);
+  Destroy(&first);
+  world.Frame();
+  SceneObject& second = MakeSphere(world, "Second", {0, 1, 0}, 0.5f, 1.0f);
+  world.Simulate(1.0f);
+  EXPECT_FALSE(Physics::GetIgnoreCollision(*second.GetComponent<Collider>(), floor));
+  EXPECT_NEAR(second.transform().position().y, 0.5f, 0.02f);
+  Destroy(&floorObject);
+  world.Simulate(0.5f);
+  EXPECT_LT(second.transform().position().y, 0.0f);
+}
+
 }  // namespace
 }  // namespace platform::testing

@@ -2,6 +2,7 @@
 // bodies, the transform link and repeatability.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -188,6 +189,53 @@ TEST(Dynamics, CompoundBodyHasItsCentreOfMassBetweenItsColliders) {
   EXPECT_NEAR(glm::length(rb.angularVelocity()), 0.0f, 1e-5f);
   rb.AddForceAtPosition({0, 10, 0}, {3, 0, 0}, ForceMode::Impulse);
   EXPECT_GT(rb.angularVelocity().z, 0.1f);
+}
+
+// A body whose one collider is turned against it carries that turn in its
+// own frame: the pose reads back as set, the shape is where it is drawn,
+// and the inertia is the box's own, turned (off-diagonal terms included).
+TEST(Dynamics, BodyOfOneTurnedColliderKeepsPoseShapeAndInertia) {
+  World world;
+  Physics::SetGravity(Vec3(0.0f));
+  const Quat turn = AngleAxis(30.0f, {0, 1, 0}) * AngleAxis(20.0f, {1, 0, 0});
+  SceneObject& body = MakeTurnedBody(world, "Body", {1, 2, 3}, AngleAxis(40.0f, {0, 0, 1}), turn);
+  auto& rb = *body.GetComponent<Rigidbody>();
+  const Collider* box = body.transform().GetChild(0).sceneObject().GetComponent<Collider>();
+  struct Pose {
+    Vec3 position;
+    Quat rotation;
+  } poses[] = {{{1, 2, 3}, AngleAxis(40.0f, {0, 0, 1})}, {{-4, 1, 0.5f}, AngleAxis(-75.0f, glm::normalize(Vec3(1, 2, 0)))}};
+  for (const Pose& pose : poses) {
+    body.transform().SetPositionAndRotation(pose.position, pose.rotation);
+    world.Frame(kStep);
+    world.Frame(kStep);
+    EXPECT_LT(glm::distance(body.transform().position(), pose.position), 1e-5f);
+    EXPECT_GT(std::abs(glm::dot(body.transform().rotation(), pose.rotation)), 1.0f - 1e-6f);
+    EXPECT_LT(glm::distance(rb.position(), pose.position), 1e-5f);
+    EXPECT_GT(std::abs(glm::dot(rb.rotation(), pose.rotation)), 1.0f - 1e-6f);
+    // Inside along the box's turned long axis, outside along its short one.
+    const Transform& t = body.transform();
+    const Vec3 centre(0.3f, 0, 0);
+    auto hits = [&](const Vec3& local) {
+      const auto found = Physics::OverlapSphere(t.TransformPoint(centre + turn * local), 0.02f);
+      return std::find(found.begin(), found.end(), box) != found.end();
+    };
+    EXPECT_TRUE(hits({0.95f, 0, 0}));
+    EXPECT_TRUE(hits({0, 0, 0.45f}));
+    EXPECT_FALSE(hits({0, 0, 0.6f}));
+    EXPECT_FALSE(hits({0, 0.4f, 0}));
+  }
+  // An angular impulse L turns it at I⁻¹·L with I the box's own inertia
+  // (m/12 of the squared edges) in its world axes.
+  const float m = 2.0f;
+  const Vec3 diag(m / 12 * (0.25f + 1.0f), m / 12 * (4.0f + 1.0f), m / 12 * (4.0f + 0.25f));
+  const Mat3 axes = glm::mat3_cast(body.transform().rotation() * turn);
+  const Mat3 inertia = axes * Mat3(Vec3(diag.x, 0, 0), Vec3(0, diag.y, 0), Vec3(0, 0, diag.z)) * glm::transpose(axes);
+  const Vec3 impulse(0.3f, -0.2f, 0.5f);
+  rb.AddTorque(impulse, ForceMode::Impulse);
+  const Vec3 expected = glm::inverse(inertia) * impulse;
+  EXPECT_LT(glm::distance(rb.angularVelocity(), expected), 1e-3f * glm::length(expected))
+      << rb.angularVelocity().x << " " << rb.angularVelocity().y << " " << rb.angularVelocity().z;
 }
 
 TEST(Dynamics, BodyRemovedAndAddedAtRunTime) {

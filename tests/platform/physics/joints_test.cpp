@@ -38,6 +38,41 @@ TEST(Joints, WorldHingeKeepsItsAnchorWhileTheBarSwings) {
   EXPECT_GT(std::abs(startX), 0.4f);  // it started out to the side
 }
 
+// A body whose one collider is turned against it, as either side of a hinge:
+// the anchor stays put while the other side hangs from it.
+TEST(Joints, HingeHoldsABodyOfOneTurnedCollider) {
+  for (bool turnedIsConnected : {false, true}) {
+    SCOPED_TRACE(turnedIsConnected ? "turned body connected" : "turned body jointed");
+    World world;
+    const Quat turn = AngleAxis(35.0f, {0, 1, 0}) * AngleAxis(50.0f, {0, 0, 1});
+    SceneObject& turned = MakeTurnedBody(world, "Turned", {0, 5, 0}, AngleAxis(20.0f, {1, 0, 0}), turn);
+    SceneObject* hingeOn = &turned;
+    if (turnedIsConnected) {
+      // Held still; a plain bar hangs from its far end.
+      turned.GetComponent<Rigidbody>()->SetKinematic(true);
+      hingeOn = &MakeBox(world, "Bar", {1.2f, 4.5f, 0}, {0.1f, 1.0f, 0.1f}, 1.0f);
+      hingeOn->transform().RotateAround({1.2f, 5, 0}, {0, 0, 1}, 40.0f);
+    }
+    auto& hinge = hingeOn->AddComponent<HingeJoint>();
+    if (turnedIsConnected) {
+      hinge.SetConnectedBody(turned.GetComponent<Rigidbody>());
+      hinge.SetAnchor({0, 0.5f, 0});
+    } else {
+      hinge.SetAnchor({-0.7f, 0, 0});
+    }
+    hinge.SetAxis({0, 0, 1});
+    const Vec3 anchor = hinge.worldAnchor();
+    float travelled = 0.0f;
+    const Vec3 start = hingeOn->transform().position();
+    for (int i = 0; i < 90; ++i) {
+      world.Frame();
+      EXPECT_LT(glm::distance(hinge.worldAnchor(), anchor), 0.02f) << i;
+      travelled = std::max(travelled, glm::distance(hingeOn->transform().position(), start));
+    }
+    EXPECT_GT(travelled, 0.2f);  // it swung
+  }
+}
+
 TEST(Joints, HingeBetweenBodiesKeepsItsLimits) {
   World world;
   SceneObject& frame = MakeBox(world, "Frame", {0, 5, 0}, Vec3(0.2f), 1.0f);

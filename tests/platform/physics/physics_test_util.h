@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/math/functions.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/collider.h"
@@ -30,6 +31,20 @@ inline SceneObject& MakeSphere(World& world, std::string name, const Vec3& posit
   o.transform().SetPosition(position);
   o.AddComponent<SphereCollider>().SetRadius(radius);
   if (mass > 0.0f) o.AddComponent<Rigidbody>().SetMass(mass);
+  return o;
+}
+
+/// A body whose only collider, a 2 × 0.5 × 1 m box, sits on a child placed
+/// at (0.3, 0, 0) and turned against the body by `turn`.
+inline SceneObject& MakeTurnedBody(World& world, std::string name, const Vec3& position, const Quat& rotation,
+                                   const Quat& turn, float mass = 2.0f) {
+  SceneObject& o = world.Create(std::move(name));
+  o.transform().SetPositionAndRotation(position, rotation);
+  o.AddComponent<Rigidbody>().SetMass(mass);
+  SceneObject& shape = world.Create("Shape", &o.transform());
+  shape.transform().SetLocalPosition({0.3f, 0, 0});
+  shape.transform().SetLocalRotation(turn);
+  shape.AddComponent<BoxCollider>().SetSize({2.0f, 0.5f, 1.0f});
   return o;
 }
 

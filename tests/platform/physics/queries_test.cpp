@@ -74,6 +74,29 @@ TEST(Queries, RaycastAllIsOrderedByDistance) {
             (std::vector<std::string>{"Far", "Near"}));
 }
 
+// Rays on layers that carry few objects test those directly, on crowded
+// layers they walk the broadphase: both find the same nearest hits.
+TEST(Queries, RaysFindTheSameOnFewAndOnManyObjects) {
+  for (int boxes : {3, 80}) {
+    SCOPED_TRACE(boxes);
+    World world;
+    for (int i = 0; i < boxes; ++i) {
+      // A row along X, every other one lifted out of the ray's way.
+      SceneObject& box = MakeBox(world, "Box" + std::to_string(i), {2.0f + i, (i % 2) ? 2.0f : 0.0f, 0}, Vec3(0.5f),
+                                 i % 3 == 0 ? 1.0f : 0.0f);
+      box.SetLayer(kA);
+    }
+    std::vector<std::string> expected;
+    for (int i = 0; i < boxes; i += 2) expected.push_back("Box" + std::to_string(i));
+    EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 1000, LayerMask::Of(kA))), expected);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({boxes + 5.0f, 0, 0}, {-1, 0, 0}, &hit, 1000, LayerMask::Of(kA)));
+    EXPECT_EQ(hit.collider->sceneObject().name(), expected.back());
+    EXPECT_NEAR(hit.distance, boxes + 5.0f - (2.0f + expected.size() * 2 - 2) - 0.25f, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, &hit, 1000, LayerMask::Of(kB)));
+  }
+}
+
 TEST(Queries, SphereCastHitsWhatARayMisses) {
   World world;
   SceneObject& wall = MakeBox(world, "Wall", {0.8f, 0, 5}, {1, 1, 0.2f});
