@@ -37,9 +37,6 @@ void BuildGameScene(Scene& scene) {
   // enemies' own parts or one another, so those pairs are never looked at.
   for (int layer : {layers::kEnemyBody, layers::kEnemyHead, layers::kEnemyLimb, layers::kMainEnemy})
     Physics::IgnoreLayerCollision(layers::kMainEnemy, layer);
-  // The Fighter's body is a trigger that meets only the Default layer, where
-  // the coins on its route stand; enemies, knives and traps never see it.
-  for (int layer = 1; layer < layers::kCount; ++layer) Physics::IgnoreLayerCollision(layers::kFighter, layer);
 
   // The sound player outlives the last scene; the first copy made here stays.
   if (AudioHandler* audio = AudioHandler::instance.Get()) audio->ResetPlayback();
@@ -115,8 +112,7 @@ void BuildGameScene(Scene& scene) {
   userInput.HideTutorialOnClick = true;
   // An enemy's root collider is invisible and stays behind when its ragdoll is
   // knocked away: a tap goes through it to what the player sees.
-  // The Fighter's own body surrounds the camera: taps go out of it.
-  userInput.inputLayerMask = ~(LayerMask::Of(layers::kMainEnemy) | LayerMask::Of(layers::kFighter));
+  userInput.inputLayerMask = ~LayerMask::Of(layers::kMainEnemy);
 
   SceneObject& userObject = scene.CreateObject("User");
   auto& user = userObject.AddComponent<User>();

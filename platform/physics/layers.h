@@ -7,7 +7,6 @@
 //   Layer  Name           Meaning
 //     0    "Default"      everything not placed elsewhere
 //     5    "UI"           interface objects (previews in the interface)
-//     8    "Fighter"      the Fighter's own body: picks up coins, nothing hits it
 //     9    "Floor"        walkable surfaces; ground rays look for this layer
 //    10    "Wall"         vertical surfaces; the projectiles' wall probes
 //    11    "Destructible" breakable props
@@ -28,7 +27,6 @@ namespace platform {
 namespace layers {
 inline constexpr int kDefault = 0;
 inline constexpr int kUI = 5;
-inline constexpr int kFighter = 8;
 inline constexpr int kFloor = 9;
 inline constexpr int kWall = 10;
 inline constexpr int kDestructible = 11;
@@ -55,7 +53,6 @@ inline constexpr LayerName kLayerTable[] = {
     {layers::kInertGlass, "InertGlass"}, {layers::kEnemyBody, "EnemyBody"},
     {layers::kEnemyHead, "EnemyHead"},   {layers::kEnemyLimb, "EnemyLimb"},
     {layers::kDissolved, "Dissolved"},   {layers::kMainEnemy, "MainEnemy"},
-    {layers::kFighter, "Fighter"},
 };
 
 /// The tag of glass objects (traps and explosions look for it).

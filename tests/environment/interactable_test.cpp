@@ -5,14 +5,10 @@
 #include <algorithm>
 
 #include "characters/animation_item.h"
-#include "core/user_input.h"
 #include "environment/interactable.h"
-#include "fighter/fighter.h"
 #include "fighter/dynamite_shell.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/physics.h"
-#include "platform/render/camera.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/math/functions.h"
 #include "platform/scene/transform.h"
@@ -227,32 +223,6 @@ TEST(Interactable, ACoinOnTheEnemysWayIsPickedUpAsItWalks) {
   s.Simulate(5.0f);
   EXPECT_EQ(s.user().moneys, moneys + 1);
   EXPECT_FALSE(s.Find("Coin"));
-}
-
-TEST(Interactable, TheFighterPicksUpTheCoinsOnItsRouteAndTapsGoPastItsBody) {
-  Settings running;
-  running.moveDuration = 2.0f;  // 6 m/s, as a stage runs
-  StageWorld stage(running);
-  stage.Load(StageNode({WaypointNode("Start", 0, 0), WaypointNode("Pass", 0, 12), WaypointNode("End", 0, 24, "Finish")},
-                       {Ground("Ground", 0, 10, 40, 60), Prop("Coin", "Props/Pickups/Coin", 0, 0, 6),
-                        Prop("Aside", "Props/Pickups/Coin", 4, 0, 6)}));
-  const Ref<Interactable> onRoute(SceneManager::ActiveScene().Find("TestStage/Coin")->GetComponent<Interactable>());
-  const Ref<Interactable> aside(SceneManager::ActiveScene().Find("TestStage/Aside")->GetComponent<Interactable>());
-  User& user = stage.game.user();
-  stage.game.world.Simulate(0.5f);
-  const int moneys = user.moneys;
-  // The body the coins meet is not what a tap finds from the camera inside it.
-  const Camera* camera = Camera::main();
-  ASSERT_TRUE(camera && user.userInput);
-  RaycastHit hit;
-  EXPECT_FALSE(Physics::Raycast(camera->transform().position(), -kVec3Up, &hit, 5.0f, user.userInput->inputLayerMask) &&
-               hit.collider->sceneObject().layer() == layers::kFighter);
-  user.RunGame();
-  for (int i = 0; i < 600 && onRoute && !onRoute->isDone; ++i) stage.game.world.Frame(1.0f / 60.0f);
-  ASSERT_TRUE(onRoute);
-  EXPECT_TRUE(onRoute->isDone);
-  EXPECT_TRUE(aside && !aside->isDone);  // 4 m off the route
-  EXPECT_EQ(user.moneys, moneys + 1);
 }
 
 TEST(Interactable, ATriggerFiresOnEntryAndAtEveryStepItsColliderStaysInside) {

@@ -11,8 +11,7 @@ TEST(Layers, NamesAndNumbersGoBothWays) {
     int number;
   } cases[] = {{"UI", 5},        {"Floor", 9},        {"Wall", 10},       {"Destructible", 11},
                {"Glass", 12},    {"InertGlass", 15},  {"EnemyBody", 18},  {"EnemyHead", 19},
-               {"EnemyLimb", 20}, {"Dissolved", 24},  {"MainEnemy", 26},  {"Default", 0},
-               {"Fighter", 8}};
+               {"EnemyLimb", 20}, {"Dissolved", 24},  {"MainEnemy", 26},  {"Default", 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(NameToLayer(c.name), c.number) << c.name;
     EXPECT_EQ(LayerToName(c.number), c.name);
