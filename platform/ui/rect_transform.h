@@ -20,7 +20,7 @@
 // Setters update this element and its descendants at once; after changing the
 // tree through Transform::SetParent call SetParent here (or let the canvas
 // pass of the next frame catch up: it places the tree again whenever the
-// hierarchy changed).
+// tree below the canvas changed).
 // Setters that leave a value as it was do nothing (no placement pass). The
 // parent rect and the root canvas are looked up again only after the
 // element's tree changed (changes elsewhere in the scene keep them).
