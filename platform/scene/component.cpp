@@ -20,7 +20,7 @@ void Component::SetEnabled(bool enabled) {
   if (dynamic_cast<Transform*>(this)) return;  // a transform is always on
   enabled_ = enabled;
   if (!owner_) return;  // template data, not in a scene
-  owner_->scene().MarkHierarchyChanged();
+  owner_->scene().MarkHierarchyChanged(*owner_);
   if (!created_ || !owner_->activeInHierarchy() || !owner_->scene().isLive()) return;
   if (enabled) {
     if (!enableCalled_) {

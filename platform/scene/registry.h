@@ -15,8 +15,13 @@
 // TreeCache models a value worked out from the tree around an object (the
 // groups above it, the graphics below it, ...). It keeps the value until the
 // object's scene reports a new hierarchyVersion (or another object asks), so
-// walks happen only after the tree changed.
+// walks happen only after the tree changed. Narrower scopes keep the value
+// through changes elsewhere: TreeScope::Below for a value worked out from
+// the subtree below the object (the graphics of a canvas), TreeScope::Tree
+// for one worked out from the tree the object is in (the groups above an
+// element): only changes below its topmost ancestor refill it.
 // Use: cache.Get(object, [&](std::vector<Ref<CanvasGroup>>& out) { ...walk... });
+//      TreeCache<std::vector<Ref<Graphic>>, TreeScope::Below> graphics;
 // Does not: notice changes that are not the tree's shape (a value stored on
 // a component, a moved transform): read those at use.
 #pragma once
@@ -75,14 +80,19 @@ LiveRegistry<T>& RegistryOf() {
   return *registry;
 }
 
-template <typename T>
+/// What a TreeCache's value is worked out from: the whole scene (any change
+/// in the object's scene refills it), the object's own subtree, or the tree
+/// it is in (its topmost ancestor's subtree).
+enum class TreeScope { Scene, Below, Tree };
+
+template <typename T, TreeScope Scope = TreeScope::Scene>
 class TreeCache {
  public:
   /// The value for `object`; `fill(out)` runs when the tree changed since the
   /// last call (or the object is another one) and fills the cleared value.
   template <typename Fill>
   const T& Get(const SceneObject& object, Fill&& fill) const {
-    const std::uint64_t version = object.scene().hierarchyVersion();
+    const std::uint64_t version = VersionOf(object);
     if (version != version_ || object.Id() != object_) {
       value_ = T{};
       fill(value_);
@@ -95,6 +105,18 @@ class TreeCache {
   void Invalidate() { version_ = 0; }
 
  private:
+  // Versions are unique across scenes and subtrees, so an object moved into
+  // another tree never finds its old tree's version there.
+  static std::uint64_t VersionOf(const SceneObject& object) {
+    if constexpr (Scope == TreeScope::Below) return object.subtreeVersion();
+    if constexpr (Scope == TreeScope::Tree) {
+      const SceneObject* top = &object;
+      while (const SceneObject* up = top->parentObject()) top = up;
+      return top->subtreeVersion();
+    }
+    return object.scene().hierarchyVersion();
+  }
+
   mutable T value_{};
   mutable std::uint64_t version_ = 0;
   mutable ObjectId object_;

@@ -20,6 +20,10 @@ Scene::Scene(int buildIndex, std::string name)
     : buildIndex_(buildIndex), name_(std::move(name)), hierarchyVersion_(++gHierarchyCounter) {}
 
 void Scene::MarkHierarchyChanged() { hierarchyVersion_ = ++gHierarchyCounter; }
+void Scene::MarkHierarchyChanged(SceneObject& at) {
+  MarkHierarchyChanged();
+  for (SceneObject* o = &at; o; o = o->parent_) o->subtreeVersion_ = hierarchyVersion_;
+}
 std::uint64_t Scene::AnyHierarchyVersion() { return gHierarchyCounter; }
 
 Scene::~Scene() { DestroyAllNow(); }
@@ -27,7 +31,6 @@ Scene::~Scene() { DestroyAllNow(); }
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
   auto owned = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
   SceneObject& object = *owned;
-  MarkHierarchyChanged();
   if (parent) {
     SceneObject& p = parent->sceneObject();
     assert(&p.scene() == this);
@@ -37,6 +40,7 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
   } else {
     roots_.push_back(std::move(owned));
   }
+  MarkHierarchyChanged(object);
   return object;
 }
 
@@ -65,7 +69,7 @@ std::size_t Scene::ObjectCount() const {
 }
 
 void Scene::Register(Component& c) {
-  MarkHierarchyChanged();
+  MarkHierarchyChanged(*c.owner_);
   auto add = [&](std::vector<Component*>& list, int slot) {
     c.listIndex_[slot] = static_cast<int>(list.size());
     list.push_back(&c);
@@ -77,7 +81,7 @@ void Scene::Register(Component& c) {
 }
 
 void Scene::Unregister(Component& c) {
-  MarkHierarchyChanged();
+  MarkHierarchyChanged(*c.owner_);
   std::vector<Component*>* lists[4] = {&components_, &updates_, &lateUpdates_, &physicsSteps_};
   for (int i = 0; i < 4; ++i) {
     if (c.listIndex_[i] >= 0) {
@@ -138,7 +142,7 @@ void Scene::CallDestroyCallbacks(Component& c) {
   if (c.destroyed_) return;
   ++c.routineEpoch_;
   c.destroyRequested_ = true;
-  c.owner_->scene_->MarkHierarchyChanged();
+  c.owner_->scene_->MarkHierarchyChanged(*c.owner_);
   Ref<Component> ref(&c);
   if (c.enableCalled_) {
     c.enableCalled_ = false;
@@ -146,7 +150,7 @@ void Scene::CallDestroyCallbacks(Component& c) {
     if (!ref) return;
   }
   c.destroyed_ = true;
-  c.owner_->scene_->MarkHierarchyChanged();
+  c.owner_->scene_->MarkHierarchyChanged(*c.owner_);
   if (c.created_) c.OnDestroy();
 }
 
@@ -179,6 +183,7 @@ void Scene::DestroyObjectNow(SceneObject& object) {
     for (auto& c : all[i]->components_) all[i]->scene_->Unregister(*c);
     for (auto& child : all[i]->children_) all.push_back(child.get());
   }
+  if (target->parent_) target->scene_->MarkHierarchyChanged(*target->parent_);
   auto& siblings = target->parent_ ? target->parent_->children_ : target->scene_->roots_;
   auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == target; });
   assert(it != siblings.end());

@@ -77,6 +77,9 @@ class Scene {
   std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
   /// Raises hierarchyVersion (the scene's own changes do it already).
   void MarkHierarchyChanged();
+  /// Raises hierarchyVersion and the subtreeVersion of `at` and of every
+  /// object above it: the change happened at `at`.
+  void MarkHierarchyChanged(SceneObject& at);
   /// Moves on whenever any scene's hierarchyVersion does.
   static std::uint64_t AnyHierarchyVersion();
 

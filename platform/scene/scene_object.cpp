@@ -78,7 +78,7 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
     const bool oa = (o == this ? parentActive : pa) && o->activeSelf_;
     if (oa == o->activeInHierarchy_) continue;
     o->activeInHierarchy_ = oa;
-    o->scene_->MarkHierarchyChanged();
+    o->scene_->MarkHierarchyChanged(*o);
     for (auto& c : o->components_) affected.emplace_back(c.get());
     for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
   }
@@ -111,7 +111,10 @@ void SceneObject::SetSceneRecursive(Scene* scene) {
 
 void Destroy(SceneObject* object, float delaySeconds) {
   if (!object || object->destroyRequested_) return;
-  if (delaySeconds <= 0.0f) object->destroyRequested_ = true;
+  if (delaySeconds <= 0.0f) {
+    object->destroyRequested_ = true;
+    object->scene_->MarkHierarchyChanged(*object);
+  }
   SceneManager::QueueDestroy(object->Id(), delaySeconds);
 }
 
@@ -124,7 +127,7 @@ void Destroy(Component* component, float delaySeconds) {
   }
   if (delaySeconds <= 0.0f) {
     component->destroyRequested_ = true;
-    component->sceneObject().scene().MarkHierarchyChanged();
+    component->sceneObject().scene().MarkHierarchyChanged(component->sceneObject());
   }
   SceneManager::QueueDestroy(component->Id(), delaySeconds);
 }

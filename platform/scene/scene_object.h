@@ -56,6 +56,11 @@ class SceneObject final : public Object {
   SceneObject* parentObject() const { return parent_; }
   const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
 
+  /// Moves on whenever the tree's shape changes at this object or below it
+  /// (as Scene::hierarchyVersion does for the whole scene), so a value worked
+  /// out from one subtree is kept while the rest of the scene changes.
+  std::uint64_t subtreeVersion() const { return subtreeVersion_; }
+
   /// True once Destroy has been asked for this object or an ancestor.
   bool IsBeingDestroyed() const {
     for (const SceneObject* o = this; o; o = o->parent_)
@@ -142,6 +147,7 @@ class SceneObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyRequested_ = false;
+  std::uint64_t subtreeVersion_ = 0;
   Scene* scene_ = nullptr;
   SceneObject* parent_ = nullptr;
   Transform* transform_ = nullptr;  // components_[0]

@@ -97,12 +97,29 @@ void Transform::SetLocalScale(const Vec3& s) {
 Vec3 Transform::localEulerAngles() const { return ToEuler(localRotation_); }
 void Transform::SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(FromEuler(degrees)); }
 
+namespace {
+// translate · rotate · scale, written out: the same values the three
+// matrices multiplied give (their other terms are exact zeros and ones).
+Mat4 LocalMatrix(const Vec3& p, const Quat& q, const Vec3& s) {
+  const Mat3 r = glm::mat3_cast(q);
+  return Mat4(Vec4(r[0] * s.x, 0.0f), Vec4(r[1] * s.y, 0.0f), Vec4(r[2] * s.z, 0.0f), Vec4(p, 1.0f));
+}
+
+// a · b for matrices whose bottom row is 0 0 0 1, summed in the order a full
+// product sums (the dropped terms add exact zeros).
+Mat4 AffineProduct(const Mat4& a, const Mat4& b) {
+  Mat4 out;
+  for (int c = 0; c < 3; ++c) out[c] = a[0] * b[c][0] + a[1] * b[c][1] + a[2] * b[c][2];
+  out[3] = a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3];
+  return out;
+}
+}  // namespace
+
 const Mat4& Transform::localToWorldMatrix() const {
   if (worldDirty_) {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
+    const Mat4 local = LocalMatrix(localPosition_, localRotation_, localScale_);
     if (Transform* p = parent()) {
-      world_ = p->localToWorldMatrix() * local;
+      world_ = AffineProduct(p->localToWorldMatrix(), local);
     } else {
       world_ = local;
     }
@@ -232,6 +249,8 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
   const Quat worldRot = rotation();
   const Vec3 worldScale = lossyScale();
 
+  // The old branch loses a child.
+  if (self.parent_) self.scene_->MarkHierarchyChanged(*self.parent_);
   // Take ownership out of the old place.
   std::unique_ptr<SceneObject> owned;
   auto take = [&](std::vector<std::unique_ptr<SceneObject>>& list) {
@@ -275,7 +294,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     }
   }
   MarkDirty();
-  self.scene_->MarkHierarchyChanged();
+  self.scene_->MarkHierarchyChanged(self);
   const bool parentActive = self.parent_ ? self.parent_->activeInHierarchy_ : true;
   self.UpdateActiveInHierarchy(parentActive);
 }
@@ -330,7 +349,7 @@ void Transform::SetSiblingIndex(int index) {
   auto owned = std::move(list[static_cast<std::size_t>(current)]);
   list.erase(list.begin() + current);
   list.insert(list.begin() + index, std::move(owned));
-  sceneObject().scene().MarkHierarchyChanged();
+  sceneObject().scene().MarkHierarchyChanged(sceneObject());
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList(sceneObject()).size()) - 1); }

@@ -119,13 +119,18 @@ void Canvas::Refresh() {
   // The root's rect is the window in reference pixels, centred on the pivot.
   if (rt.anchorMin() != Vec2(0.0f) || rt.anchorMax() != Vec2(0.0f) || rt.pivot() != Vec2(0.5f))
     rt.SetAnchors(Vec2(0.0f), Vec2(0.0f)), rt.SetPivot(Vec2(0.5f));
-  // A new size places the whole tree; so does a changed hierarchy (elements
-  // added or moved through their Transform since the last pass).
+  // A new size places the whole tree; so does a changed tree below the
+  // canvas (elements added or moved through their Transform since the last
+  // pass). Changes elsewhere in the scene place nothing.
   const Vec2 size = screenSize / factor;
-  const std::uint64_t version = sceneObject().scene().hierarchyVersion();
-  if (rt.sizeDelta() != size) rt.SetSizeDelta(size);
-  else if (version != placedVersion_) rt.Apply();
-  placedVersion_ = sceneObject().scene().hierarchyVersion();
+  if (rt.sizeDelta() != size) {
+    rt.SetSizeDelta(size);
+    ++placements_;
+  } else if (sceneObject().subtreeVersion() != placedVersion_) {
+    rt.Apply();
+    ++placements_;
+  }
+  placedVersion_ = sceneObject().subtreeVersion();
 }
 
 std::vector<Canvas*> Canvas::ActiveRootCanvases() {

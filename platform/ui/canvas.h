@@ -20,8 +20,8 @@
 // step); Canvas::RefreshAll() applies a new size at once, and the interface
 // pass of every frame does it too.
 // Enabled canvases are kept in a registry (joined on enable, left on
-// disable); the tree lookups below (root or not, the graphics, selectables
-// and layout groups below) are kept until the scene's hierarchy changes.
+// disable); whether it is a root is kept until its tree changes, the graphics, selectables and layout groups below it until the tree below
+// it changes (changes elsewhere in the scene leave them be).
 // Does not: nest sorting (a canvas below another canvas is drawn as part of
 // the root), or render in world space.
 #pragma once
@@ -87,6 +87,9 @@ class Canvas final : public Component {
   const std::vector<Ref<LayoutGroup>>& LayoutGroups() const;
   /// Window size in pixels (Input::screenSize()).
   static IVec2 ScreenSize();
+  /// Passes that placed the whole tree so far (a new size, or a changed tree
+  /// below the canvas): tests count them.
+  int placementCount() const { return placements_; }
 
   /// Stored fields: "renderMode" ("ScreenSpaceOverlay", "ScreenSpaceCamera"),
   /// "sortingOrder", "planeDistance", "referenceResolution",
@@ -108,11 +111,12 @@ class Canvas final : public Component {
   float planeDistance_ = 100.0f;
   Vec2 referenceResolution_{1080.0f, 1920.0f};
   float match_ = 0.0f;
-  std::uint64_t placedVersion_ = 0;  // hierarchy version of the last placement pass
-  TreeCache<bool> isRoot_;
-  TreeCache<std::vector<Ref<Graphic>>> graphics_;
-  TreeCache<std::vector<Ref<Selectable>>> selectables_;
-  TreeCache<std::vector<Ref<LayoutGroup>>> layoutGroups_;
+  std::uint64_t placedVersion_ = 0;  // subtree version of the last placement pass
+  int placements_ = 0;
+  TreeCache<bool, TreeScope::Tree> isRoot_;
+  TreeCache<std::vector<Ref<Graphic>>, TreeScope::Below> graphics_;
+  TreeCache<std::vector<Ref<Selectable>>, TreeScope::Below> selectables_;
+  TreeCache<std::vector<Ref<LayoutGroup>>, TreeScope::Below> layoutGroups_;
 };
 
 KNIFELINE_ENUM_NAMES(Canvas::RenderMode, "ScreenSpaceOverlay", "ScreenSpaceCamera")

@@ -46,7 +46,7 @@ class CanvasGroup final : public Component {
     Effect Of(const SceneObject& object) const;
 
    private:
-    TreeCache<std::vector<Ref<CanvasGroup>>> groups_;
+    TreeCache<std::vector<Ref<CanvasGroup>>, TreeScope::Tree> groups_;
   };
 
   /// Stored fields: "alpha", "interactable", "blocksRaycasts".

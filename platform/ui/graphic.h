@@ -92,7 +92,7 @@ class Graphic : public Component {
   Color color_{1.0f};
   Color stateTint_{1.0f};
   bool raycastTarget_ = true;
-  TreeCache<Ref<RectTransform>> rect_;
+  TreeCache<Ref<RectTransform>, TreeScope::Tree> rect_;
   CanvasGroup::Cache groups_;
   RectMask::Cache masks_;
   mutable UiMesh mesh_;

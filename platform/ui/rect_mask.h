@@ -39,7 +39,7 @@ class RectMask final : public Component {
       Ref<RectMask> mask;
       Ref<RectTransform> rect;
     };
-    TreeCache<std::vector<Entry>> masks_;
+    TreeCache<std::vector<Entry>, TreeScope::Tree> masks_;
   };
 };
 

@@ -104,9 +104,13 @@ Canvas* RectTransform::rootCanvas() const {
 }
 
 UiRect RectTransform::rect() const {
+  const RectTransform* parent = parentRect();
+  return RectWithin(parent ? parent->rect() : std::optional<UiRect>());
+}
+
+UiRect RectTransform::RectWithin(const std::optional<UiRect>& parent) const {
   Vec2 size = sizeDelta_;
-  if (const RectTransform* parent = parentRect())
-    size += parent->rect().size() * (anchorMax_ - anchorMin_);
+  if (parent) size += parent->size() * (anchorMax_ - anchorMin_);
   return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
@@ -128,8 +132,13 @@ void RectTransform::SetParent(RectTransform* parent) {
 }
 
 void RectTransform::Apply(bool tree) {
-  if (const RectTransform* parent = parentRect()) {
-    const UiRect pr = parent->rect();
+  const RectTransform* parent = parentRect();
+  PlaceWithin(parent ? parent->rect() : std::optional<UiRect>(), tree);
+}
+
+void RectTransform::PlaceWithin(const std::optional<UiRect>& parent, bool tree) {
+  if (parent) {
+    const UiRect& pr = *parent;
     const Vec2 anchorLo = pr.min() + pr.size() * anchorMin_;
     const Vec2 anchorHi = pr.min() + pr.size() * anchorMax_;
     const Vec2 pivotAt = anchorLo + (anchorHi - anchorLo) * pivot_ + anchoredPosition_;
@@ -138,8 +147,10 @@ void RectTransform::Apply(bool tree) {
       transform().SetLocalPosition({pivotAt.x, pivotAt.y, local.z});
   }
   if (!tree) return;
+  // The children's parent rect is this one: worked out once, handed down.
+  const UiRect own = RectWithin(parent);
   for (const auto& child : sceneObject().children())
-    if (auto* rt = child->GetComponent<RectTransform>()) rt->Apply(true);
+    if (auto* rt = child->GetComponent<RectTransform>()) rt->PlaceWithin(own, true);
 }
 
 RectTransform& EnsureRectTransform(SceneObject& object) {

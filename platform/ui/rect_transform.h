@@ -20,15 +20,17 @@
 // Setters update this element and its descendants at once; after changing the
 // tree through Transform::SetParent call SetParent here (or let the canvas
 // pass of the next frame catch up: it places the tree again whenever the
-// hierarchy changed).
+// tree below the canvas changed).
 // Setters that leave a value as it was do nothing (no placement pass). The
-// parent rect and the root canvas are looked up once per hierarchy change.
+// parent rect and the root canvas are looked up again only after the
+// element's tree changed (changes elsewhere in the scene keep them).
 // Rotation: SetRotation(degrees) turns about the pivot, counter-clockwise on
 // screen for positive angles.
 // Does not: lay out children (layout groups do), or clip (see rect_mask.h).
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "platform/math/types.h"
 #include "platform/scene/component.h"
@@ -119,13 +121,18 @@ class RectTransform final : public Component {
   void OnCreate() override { Apply(); }
 
  private:
+  // rect() and Apply() given the parent's rect (none at a canvas root), so
+  // a pass over a tree works each rect out once.
+  UiRect RectWithin(const std::optional<UiRect>& parent) const;
+  void PlaceWithin(const std::optional<UiRect>& parent, bool tree);
+
   Vec2 anchorMin_{0.5f};
   Vec2 anchorMax_{0.5f};
   Vec2 pivot_{0.5f};
   Vec2 sizeDelta_{100.0f};
   Vec2 anchoredPosition_{0.0f};
-  TreeCache<Ref<RectTransform>> parentRect_;
-  TreeCache<Ref<Canvas>> rootCanvas_;
+  TreeCache<Ref<RectTransform>, TreeScope::Tree> parentRect_;
+  TreeCache<Ref<Canvas>, TreeScope::Tree> rootCanvas_;
 };
 
 /// The RectTransform of `object`, added when missing (building screens in code).

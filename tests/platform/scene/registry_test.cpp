@@ -107,5 +107,78 @@ TEST(TreeCache, KeepsItsValueUntilTheTreeChanges) {
   EXPECT_EQ(walks, 2);
 }
 
+// A change moves on the subtree version of the object it happens at and of
+// every object above it; the branches beside it keep theirs, so a value kept
+// for one branch survives changes in another.
+TEST(SubtreeVersion, MovesOnAtTheChangeAndAboveOnly) {
+  World world;
+  SceneObject& top = world.Create("top");
+  SceneObject& left = world.Create("left", &top.transform());
+  SceneObject& right = world.Create("right", &top.transform());
+  SceneObject& leaf = world.Create("leaf", &left.transform());
+  world.Create("spare", &left.transform());
+  auto& listed = leaf.AddComponent<Listed>();
+
+  struct Case {
+    std::string name;
+    std::function<void()> change;
+    bool leftMoves, rightMoves;
+  };
+  const std::vector<Case> cases = {
+      {"create below", [&] { world.Create("new", &leaf.transform()); }, true, false},
+      {"add component", [&] { leaf.AddComponent<Listed>(); }, true, false},
+      {"disable", [&] { listed.SetEnabled(false); }, true, false},
+      {"enable", [&] { listed.SetEnabled(true); }, true, false},
+      {"deactivate", [&] { leaf.SetActive(false); }, true, false},
+      {"activate", [&] { leaf.SetActive(true); }, true, false},
+      {"reorder", [&] { left.transform().GetChild(1).SetAsFirstSibling(); }, true, false},
+      {"destroy requested", [&] { Destroy(&left.transform().GetChild(0).sceneObject()); }, true, false},
+      {"destroy component",
+       [&] {
+         std::vector<Listed*> all;
+         leaf.GetComponents(all);
+         DestroyNow(all.back());
+       },
+       true, false},
+      {"move across", [&] { leaf.transform().SetParent(&right.transform()); }, true, true},
+      {"create in the other branch", [&] { world.Create("other", &right.transform()); }, false, true},
+      {"destroy in the other branch", [&] { DestroyNow(&right.transform().GetChild(1).sceneObject()); }, false, true},
+  };
+  for (const Case& c : cases) {
+    const std::uint64_t l = left.subtreeVersion(), r = right.subtreeVersion(), t = top.subtreeVersion();
+    c.change();
+    EXPECT_EQ(left.subtreeVersion() != l, c.leftMoves) << c.name;
+    EXPECT_EQ(right.subtreeVersion() != r, c.rightMoves) << c.name;
+    EXPECT_NE(top.subtreeVersion(), t) << c.name << ": the common ancestor";
+  }
+  const std::uint64_t before = top.subtreeVersion();
+  leaf.transform().SetPosition({1, 2, 3});
+  world.Create("elsewhere");
+  EXPECT_EQ(top.subtreeVersion(), before) << "a move, or a change outside the tree";
+}
+
+TEST(TreeCache, BelowScopeRefillsOnlyForChangesInTheSubtree) {
+  World world;
+  SceneObject& root = world.Create("root");
+  SceneObject& other = world.Create("other");
+  world.Create("leaf", &root.transform());
+  TreeCache<int, TreeScope::Below> count;
+  int walks = 0;
+  auto read = [&] {
+    return count.Get(root, [&](int& n) {
+      ++walks;
+      n = static_cast<int>(root.children().size());
+    });
+  };
+  EXPECT_EQ(read(), 1);
+  world.Create("elsewhere", &other.transform());
+  other.SetActive(false);
+  EXPECT_EQ(read(), 1);
+  EXPECT_EQ(walks, 1) << "changes beside the subtree keep the value";
+  other.transform().SetParent(&root.transform());
+  EXPECT_EQ(read(), 2);
+  EXPECT_EQ(walks, 2);
+}
+
 }  // namespace
 }  // namespace platform::testing

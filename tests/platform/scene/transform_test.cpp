@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/scene/scene.h"
 #include "tests/support/world.h"
@@ -37,6 +40,41 @@ TEST(Transform, WorldPlacementComposesThroughParents) {
   // World setters on the child respect the parent.
   child.transform().SetPosition({0, 5, 4});
   EXPECT_TRUE(Near(child.transform().localPosition(), {-2, 0, 0}));
+}
+
+// The world matrix is the product of every level's translate, rotate and
+// scale matrices, to the bit: physics and culling read it, and a fight
+// replays the same only while it does not drift by a rounding.
+TEST(Transform, WorldMatrixIsTheProductOfTheLevelsExactly) {
+  struct Level {
+    Vec3 position, degrees, scale;
+  };
+  const std::vector<std::vector<Level>> chains = {
+      {{{1, 2, 3}, {0, 0, 0}, {1, 1, 1}}},
+      {{{0.3f, -7, 2}, {10, 37, -80}, {0.5f, 2, 3}}},
+      {{{1, 0, 0}, {0, 90, 0}, {2, 2, 2}}, {{0, 0.25f, 1}, {33, 0, 12}, {1, 0.7f, 1.3f}}},
+      {{{-4, 1, 9}, {-15, 200, 5}, {1, 1, 1}},
+       {{0.1f, 0.2f, 0.3f}, {91, -3, 44}, {3, 0.1f, 1}},
+       {{5, -5, 0.5f}, {7, 7, 7}, {0.9f, 0.9f, 2.5f}}},
+  };
+  for (std::size_t i = 0; i < chains.size(); ++i) {
+    testing::World world;
+    Transform* parent = nullptr;
+    Mat4 expected(1.0f);
+    for (const Level& level : chains[i]) {
+      Transform& t = world.Create("Level", parent).transform();
+      t.SetLocalPosition(level.position);
+      t.SetLocalEulerAngles(level.degrees);
+      t.SetLocalScale(level.scale);
+      expected = expected * (glm::translate(Mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                             glm::scale(Mat4(1.0f), t.localScale()));
+      parent = &t;
+    }
+    const Mat4& matrix = parent->localToWorldMatrix();
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(matrix[c][r], expected[c][r]) << "chain " << i << " [" << c << "][" << r << "]";
+  }
 }
 
 TEST(Transform, EveryMoveOfAnAncestorIsSeenWhateverWasReadBetween) {

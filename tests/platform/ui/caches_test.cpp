@@ -127,6 +127,53 @@ TEST(UiCaches, TextIsLaidOutOnlyWhenWhatItDependsOnChanges) {
   EXPECT_EQ(steady.layoutCount(), steadyAfterFirst) << "an unchanged label is laid out once";
 }
 
+// The canvas places its tree again after a change below it (an element
+// moved there through its Transform lands where its rect says) and leaves it
+// alone for changes elsewhere in the scene.
+TEST(UiCaches, CanvasPlacesItsTreeOnlyAfterChangesBelowIt) {
+  UiWorld ui;
+  Canvas& canvas = ui.MakeCanvas();
+  RectTransform& left = ui.Element(canvas, "Left", {400, 400}, {-200, 0});
+  RectTransform& right = ui.Element(canvas, "Right", {400, 400}, {200, 0});
+  RectTransform& box = ui.Element(left, "Box", {100, 100}, {10, 20});
+  box.SetAnchors({1, 1}, {1, 1});
+  SceneObject& outside = ui.world.Create("Outside");
+  SceneObject& far = ui.world.Create("Far");
+  ui.world.Frame();
+
+  const std::vector<std::pair<std::string, std::function<void()>>> elsewhere = {
+      {"nothing", [] {}},
+      {"create", [&] { ui.world.Create("Debris", &outside.transform()); }},
+      {"reparent", [&] { far.transform().SetParent(&outside.transform()); }},
+      {"deactivate", [&] { outside.SetActive(false); }},
+      {"destroy", [&] { Destroy(&far); }},
+      {"moved", [&] { outside.transform().SetPosition({5, 5, 5}); }},
+  };
+  for (const auto& [name, change] : elsewhere) {
+    const int before = canvas.placementCount();
+    change();
+    ui.world.Frame();
+    EXPECT_EQ(canvas.placementCount(), before) << name;
+  }
+
+  // Moved under `right` through its Transform: placed against the new
+  // parent's top-right corner by the next frame.
+  const std::vector<std::pair<std::string, std::function<void()>>> below = {
+      {"reparent", [&] { box.transform().SetParent(&right.transform()); }},
+      {"create", [&] { ui.Element(left, "Added", {10, 10}); }},
+      {"deactivate", [&] { left.sceneObject().SetActive(false); }},
+  };
+  for (const auto& [name, change] : below) {
+    const int before = canvas.placementCount();
+    change();
+    ui.world.Frame();
+    EXPECT_EQ(canvas.placementCount(), before + 1) << name;
+    ui.world.Frame();
+    EXPECT_EQ(canvas.placementCount(), before + 1) << name << ": once";
+  }
+  EXPECT_EQ(box.transform().localPosition(), Vec3(210, 220, 0));
+}
+
 // Painted frames reuse what did not change and pick up what did: a moved
 // element, a new colour, an element added in front.
 TEST(UiCaches, PaintedFramesFollowEveryChange) {
