@@ -74,7 +74,9 @@ TEST(UIShopItem, TilePicturesAreKeptAcrossSceneLoadsAndNeverServedStale) {
     step.before();
     const std::shared_ptr<const Sprite> picture = ResolvedAxe();
     ASSERT_EQ(picture != nullptr, step.size.has_value()) << step.what;
-    if (picture) EXPECT_EQ(picture->size(), *step.size) << step.what;
+    if (picture) {
+      EXPECT_EQ(picture->size(), *step.size) << step.what;
+    }
     EXPECT_EQ(picture && picture.get() == before, step.samePicture) << step.what;
     before = picture.get();
     last = picture;
