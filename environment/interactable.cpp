@@ -1,11 +1,13 @@
 #include "environment/interactable.h"
 
+#include <algorithm>
 #include <string>
 
 #include "characters/animation_item.h"
 #include "characters/player.h"
 #include "core/audio_handler.h"
 #include "core/user.h"
+#include "fighter/fighter.h"
 #include "fighter/shell.h"
 #include "platform/log/log.h"
 #include "platform/math/functions.h"
@@ -13,6 +15,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
@@ -69,7 +72,26 @@ void Interactable::OnStart() {
 
 void Interactable::OnDisable() { Tweens::Kill(transform()); }
 
-void Interactable::OnUpdate() { ChekDestroy(); }
+void Interactable::OnUpdate() {
+  CheckFighter();
+  ChekDestroy();
+}
+
+void Interactable::CheckFighter() {
+  if (myType != InteractableType::Coin || isDone) return;
+  const Fighter* fighter = User::instance ? User::instance->fighter.Get() : nullptr;
+  const SphereCollider* trigger = GetComponent<SphereCollider>();
+  if (!fighter || !trigger || !trigger->enabled()) return;
+  const Transform& t = transform();
+  const Vec3 centre = t.TransformPoint(trigger->center());
+  const Vec3 scale = glm::abs(t.lossyScale());
+  const float reach = trigger->radius() * std::max({scale.x, scale.y, scale.z}) + kFighterRadius;
+  // The nearest point of the Fighter's feet-to-head line to the coin.
+  const Vec3 feet = fighter->transform().position();
+  const float up = std::clamp(centre.y - feet.y, kFighterRadius, kFighterHeight - kFighterRadius);
+  const Vec3 nearest = feet + Vec3(0.0f, up, 0.0f);
+  if (glm::dot(centre - nearest, centre - nearest) <= reach * reach) CollectCoin();
+}
 
 void Interactable::ChekDestroy() {
   const Player* player = User::instance ? User::instance->player.Get() : nullptr;

@@ -12,7 +12,10 @@
 // A prop breaks once.
 // Coin: spins on the spot; the first character (Fighter, enemy or boss)
 // whose collider enters its trigger earns the player one coin, the sparkle
-// plays and the coin shrinks away.
+// plays and the coin shrinks away. The Fighter has no collider of its own
+// (one more object would reorder the physics pairs of every stage), so a coin
+// also checks, each frame, whether the Fighter's body (an upright capsule of
+// kFighterRadius round its feet-to-head line) reaches into its trigger.
 // Trigger: a trigger volume; a collider of `triggerMask` entering it, and at
 // every physics step while it stays inside, fires `onTriggerEnter` and
 // switches on the designer's `activateOnTrigger` objects.
@@ -91,6 +94,9 @@ class Interactable : public platform::Component, public IDamageable, public IBre
   static constexpr float kSupportSeconds = 7.0f;
   /// A collected coin shrinks away over this long, seconds.
   static constexpr float kCoinShrinkSeconds = 0.3f;
+  /// The Fighter's body as a coin sees it: radius and height, metres.
+  static constexpr float kFighterRadius = 0.45f;
+  static constexpr float kFighterHeight = 1.8f;
 
   std::string_view TypeName() const override { return "Interactable"; }
   void Reflect(platform::FieldVisitor& v) override;
@@ -105,6 +111,8 @@ class Interactable : public platform::Component, public IDamageable, public IBre
   void UseSupport();
   /// Removes the prop once far behind or far below.
   void ChekDestroy();
+  /// Coin kind: collects the coin when the Fighter's body reaches its trigger.
+  void CheckFighter();
 
   bool IsDestructible() const { return myType == InteractableType::Destructible; }
 

@@ -6,6 +6,7 @@
 
 #include "characters/animation_item.h"
 #include "environment/interactable.h"
+#include "fighter/fighter.h"
 #include "fighter/dynamite_shell.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
@@ -223,6 +224,30 @@ TEST(Interactable, ACoinOnTheEnemysWayIsPickedUpAsItWalks) {
   s.Simulate(5.0f);
   EXPECT_EQ(s.user().moneys, moneys + 1);
   EXPECT_FALSE(s.Find("Coin"));
+}
+
+TEST(Interactable, TheFighterPicksUpTheCoinsOnItsRoute) {
+  Settings running;
+  running.moveDuration = 2.0f;  // 6 m/s, as a stage runs
+  StageWorld stage(running);
+  stage.Load(StageNode({WaypointNode("Start", 0, 0), WaypointNode("Pass", 0, 12), WaypointNode("End", 0, 24, "Finish")},
+                       {Ground("Ground", 0, 10, 40, 60), Prop("Coin", "Props/Pickups/Coin", 0, 0, 6),
+                        Prop("Aside", "Props/Pickups/Coin", 1.2f, 0, 6)}));
+  const Ref<Interactable> onRoute(SceneManager::ActiveScene().Find("TestStage/Coin")->GetComponent<Interactable>());
+  const Ref<Interactable> aside(SceneManager::ActiveScene().Find("TestStage/Aside")->GetComponent<Interactable>());
+  User& user = stage.game.user();
+  stage.game.world.Simulate(0.5f);
+  const int moneys = user.moneys;
+  EXPECT_FALSE(onRoute->isDone);  // waiting at the start, 6 m away
+  user.RunGame();
+  for (int i = 0; i < 600 && onRoute && !onRoute->isDone; ++i) stage.game.world.Frame(1.0f / 60.0f);
+  ASSERT_TRUE(onRoute);
+  EXPECT_TRUE(onRoute->isDone);
+  EXPECT_TRUE(aside && !aside->isDone);  // 1.2 m off the route: out of reach (0.55 + 0.45 m)
+  EXPECT_EQ(user.moneys, moneys + 1);
+  // A collected coin is not collected again as the Fighter stays inside it.
+  for (int i = 0; i < 10; ++i) stage.game.world.Frame(1.0f / 60.0f);
+  EXPECT_EQ(user.moneys, moneys + 1);
 }
 
 TEST(Interactable, ATriggerFiresOnEntryAndAtEveryStepItsColliderStaysInside) {
