@@ -240,11 +240,12 @@ void UIChestRoom::ClosePopup() {
   if (!treasurePopupGroup) return;
   UiTweens::FadeTo(*treasurePopupGroup, 0.0f, 0.35f);
   if (popupRays) Tweens::Kill(popupRays->transform().Id());
-  if (treasurePopup)
-    Tweens::Scale(treasurePopup->transform(), 0.0f, 0.35f).SetDelay(0.1f).SetUpdate(true).OnComplete(
-        [group = treasurePopupGroup] {
-          if (group) group->sceneObject().SetActive(false);
-        });
+  if (treasurePopup) Tweens::Scale(treasurePopup->transform(), 0.0f, 0.35f).SetDelay(0.1f).SetUpdate(true);
+  // The shade leaves with the fade whether or not a popup picture is set: an
+  // invisible shade left up would take every tap meant for the room.
+  Tweens::DelayedCall(0.45f, [group = treasurePopupGroup] {
+    if (group) group->sceneObject().SetActive(false);
+  }).SetUpdate(true).SetTarget(Id());
 }
 
 void UIChestRoom::CloseChestRoom() {

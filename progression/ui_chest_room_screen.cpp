@@ -161,6 +161,7 @@ UIChestRoom& BuildChestRoomScreen(UiBuilder& ui, RectTransform& root, UIManager&
   shade.rectTransform().SetStretch();
   shade.SetRaycastTarget(true);
   RectTransform& popup = ui.Element(popupRoot, "Popup", {600, 600}, {0.5f, 0.5f}, {0, 60});
+  room.treasurePopup = popup;
   room.popupRays = Rays(ui, popup, "PopupRays", 900, 10, UiBuilder::Hex(kGold, 0.35f));
   ui.Picture(popup, "Halo", UiSprites::Circle(), {420, 420}, {0.5f, 0.5f}, {0, 0}, UiBuilder::Hex(0xFFF3B0, 0.5f));
   room.treasurePopupIcon = ui.Picture(popup, "PopupIcon", nullptr, {340, 340}, {0.5f, 0.5f}, {0, 0});

@@ -7,8 +7,10 @@
 
 #include "core/persistent_keys.h"
 #include "platform/prefs/prefs.h"
+#include "platform/input/input.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/image.h"
+#include "platform/ui/ui_script.h"
 #include "progression/ui_chest.h"
 #include "progression/ui_chest_room.h"
 #include "progression/ui_shop.h"
@@ -149,6 +151,30 @@ TEST(UIChestRoom, TapsBeforeReadyOnOpenedChestsOrWithoutKeysDoNothing) {
   w.room().chests[1]->OpenChest();
   w.room().chests[2]->OpenChest();
   EXPECT_FALSE(w.room().chests[3]->OpenChest());  // no key left
+  EXPECT_EQ(w.room().collectedKeys, 0);
+}
+
+TEST(UIChestRoom, AfterTheNewKnifePopupTheRoomTakesTapsAgain) {
+  RoomWorld w(3, 20);
+  w.Open();
+  ASSERT_TRUE(w.room().bestTreasure);
+  w.room().attempt = 2;  // this set finds the best treasure at the first chest
+  // A finger on a chest: pressed this frame, released the next.
+  auto tap = [&w](const char* name) {
+    const std::optional<Vec2> at = FindUiElementScreenCentre(name);
+    ASSERT_TRUE(at) << name;
+    Input::InjectTap(at->x, at->y);
+    w.game->world.Simulate(0.1f);
+  };
+  tap("Chest0");
+  ASSERT_TRUE(w.room().bestRewardDone);
+  w.game->world.Simulate(2.0f);
+  EXPECT_TRUE(w.room().treasurePopupGroup->sceneObject().activeSelf());  // "NEW KNIFE!" over the room
+  w.game->world.Simulate(3.0f);
+  EXPECT_FALSE(w.room().treasurePopupGroup->sceneObject().activeSelf());
+  // The shade went with the popup: the other chests open by taps.
+  tap("Chest1");
+  tap("Chest2");
   EXPECT_EQ(w.room().collectedKeys, 0);
 }
 
