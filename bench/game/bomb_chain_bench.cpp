@@ -4,14 +4,13 @@
 // its bombs 0.4 s apart, each blast flinging and killing the enemies in
 // reach. Every 2.5 s of game time the crowd and the row are replaced by fresh
 // ones (outside the timing) and the row is set off again. One 1/60 s frame
-// per iteration, 1,800 of them (twelve chains, the same frames every run); target: the worst frame within 4 ms on one core (worst_us;
-// p99_us beside it, and the main thread's processor time as *_cpu_us).
+// per iteration, 1,800 of them (twelve chains, the same frames every run);
+// target: the worst frame within 4 ms on one core (worst_us; p99_us beside
+// it, and the main thread's processor time as *_cpu_us).
 #include <benchmark/benchmark.h>
 
-#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -22,10 +21,9 @@
 #include "platform/assets/resources.h"
 #include "platform/assets/template.h"
 #include "platform/math/functions.h"
-#include "platform/physics/layers.h"
-#include "platform/physics/physics.h"
 #include "platform/scene/scene_object.h"
 #include "stages/stage_manager.h"
+#include "bench/support/floor_ahead.h"
 #include "bench/support/frame_times.h"
 #include "tests/core/game_world.h"
 
@@ -33,7 +31,6 @@ namespace {
 
 using namespace platform;
 using bench_support::P99;
-using bench_support::ThreadCpuMicroseconds;
 using bench_support::Worst;
 
 constexpr int kCrowd = 20;
@@ -65,30 +62,15 @@ class BombChainStage {
     placedRow_ = {};
     Fighter* fighter = game_->user().fighter.Get();
     if (!enemy_ || !row_ || !fighter) return;
-    const Transform& f = fighter->transform();
-    Vec3 ahead = f.forward();
-    ahead.y = 0.0f;
-    ahead = glm::normalize(ahead);
-    const Vec3 side = glm::cross(kVec3Up, ahead);
-    const LayerMask floor = LayerMask::Of(NameToLayer("Floor"));
-    auto ground = [&](Vec3 at, Vec3* out) {
-      RaycastHit hit;
-      if (!Physics::Raycast(at + Vec3(0, 5, 0), -kVec3Up, &hit, 20.0f, floor)) return false;
-      *out = hit.point;
-      return true;
-    };
+    const bench_support::FloorAhead floor(fighter->transform());
     for (int i = 0; i < kCrowd; ++i) {
-      Vec3 at;
-      if (!ground(f.position() + ahead * (7.0f + 2.5f * static_cast<float>(i / 5)) +
-                      side * (2.4f * static_cast<float>(i % 5 - 2)),
-                  &at))
-        continue;
-      SceneObject* made = Instantiate(enemy_, at, LookRotation(-ahead, kVec3Up));
+      const auto at = floor.At(7.0f + 2.5f * static_cast<float>(i / 5), 2.4f * static_cast<float>(i % 5 - 2));
+      if (!at) continue;
+      SceneObject* made = Instantiate(enemy_, *at, floor.FacingFighter());
       if (Enemy* enemy = made ? made->GetComponent<Enemy>() : nullptr) crowd_.emplace_back(enemy);
     }
-    Vec3 rowAt;
-    if (ground(f.position() + ahead * 10.5f, &rowAt)) {
-      SceneObject* made = Instantiate(row_, rowAt, LookRotation(side, kVec3Up));
+    if (const auto rowAt = floor.At(10.5f, 0.0f)) {
+      SceneObject* made = Instantiate(row_, *rowAt, LookRotation(floor.side, kVec3Up));
       placedRow_ = made ? made->GetComponent<BombsTrap>() : nullptr;
     }
     game_->world.Frame(1.0f / 60.0f);  // the newcomers start
@@ -114,7 +96,7 @@ class BombChainStage {
 
 void BM_TrapStageWithABombChain(benchmark::State& state) {
   BombChainStage stage;
-  std::vector<double> frames, cpuFrames;
+  bench_support::FrameTimes times;
   int frame = 0;
   int fewest = kCrowd, fewestBombs = 1 << 20;
   for (auto _ : state) {
@@ -125,16 +107,12 @@ void BM_TrapStageWithABombChain(benchmark::State& state) {
       fewestBombs = std::min(fewestBombs, stage.bombs());
       state.ResumeTiming();
     }
-    const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = ThreadCpuMicroseconds();
-    stage.Frame();
-    cpuFrames.push_back(ThreadCpuMicroseconds() - cpuStart);
-    frames.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    times.Time([&stage] { stage.Frame(); });
   }
-  state.counters["worst_us"] = Worst(frames);
-  state.counters["worst_cpu_us"] = Worst(cpuFrames);
-  state.counters["p99_us"] = P99(frames);
-  state.counters["p99_cpu_us"] = P99(cpuFrames);
+  state.counters["worst_us"] = Worst(times.wall);
+  state.counters["worst_cpu_us"] = Worst(times.cpu);
+  state.counters["p99_us"] = P99(times.wall);
+  state.counters["p99_cpu_us"] = P99(times.cpu);
   state.counters["enemies"] = fewest;
   state.counters["bombs"] = fewestBombs;
   if (fewest < kCrowd || fewestBombs < 5) state.SkipWithError("the stage's floor ahead has no room for the crowd and the row");

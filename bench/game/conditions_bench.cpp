@@ -3,15 +3,12 @@
 // fresh player, running. Every 0.6 s of game time, while all four effects are
 // still under way, the crowd is replaced by a fresh one that is struck again
 // (outside the timing). One 1/60 s frame per iteration, 720 of them (twenty
-// crowds, the same frames every run); target: the whole
-// frame within 3 ms on one core (p99_us; p99_cpu_us is the main thread's
-// processor time).
+// crowds, the same frames every run); target: the whole frame within 3 ms on
+// one core (p99_us; p99_cpu_us is the main thread's processor time).
 #include <benchmark/benchmark.h>
 
-#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -21,11 +18,10 @@
 #include "platform/assets/resources.h"
 #include "platform/assets/template.h"
 #include "platform/math/functions.h"
-#include "platform/physics/layers.h"
-#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/scene_object.h"
 #include "stages/level.h"
+#include "bench/support/floor_ahead.h"
 #include "bench/support/frame_times.h"
 #include "tests/core/game_world.h"
 
@@ -33,7 +29,6 @@ namespace {
 
 using namespace platform;
 using bench_support::P99;
-using bench_support::ThreadCpuMicroseconds;
 
 constexpr int kPerKind = 5;
 constexpr int kCycleFrames = 36;  // 0.6 s: shorter than the quickest condition
@@ -60,18 +55,11 @@ class ConditionCrowd {
     crowd_.clear();
     Fighter* fighter = game_.user().fighter.Get();
     if (!kind_ || !fighter || shots_.size() != std::size(kProjectiles)) return;
-    const Transform& f = fighter->transform();
-    Vec3 ahead = f.forward();
-    ahead.y = 0.0f;
-    ahead = glm::normalize(ahead);
-    const Vec3 side = glm::cross(kVec3Up, ahead);
-    const LayerMask floor = LayerMask::Of(NameToLayer("Floor"));
+    const bench_support::FloorAhead floor(fighter->transform());
     for (int i = 0; i < kPerKind * static_cast<int>(shots_.size()); ++i) {
-      const Vec3 at = f.position() + ahead * (8.0f + 3.0f * static_cast<float>(i / 5)) +
-                      side * (2.6f * static_cast<float>(i % 5 - 2));
-      RaycastHit hit;
-      if (!Physics::Raycast(at + Vec3(0, 5, 0), -kVec3Up, &hit, 20.0f, floor)) continue;
-      SceneObject* made = Instantiate(kind_, hit.point, LookRotation(-ahead, kVec3Up));
+      const auto at = floor.At(8.0f + 3.0f * static_cast<float>(i / 5), 2.6f * static_cast<float>(i % 5 - 2));
+      if (!at) continue;
+      SceneObject* made = Instantiate(kind_, *at, floor.FacingFighter());
       Enemy* enemy = made ? made->GetComponent<Enemy>() : nullptr;
       if (!enemy) continue;
       enemy->HP = 100.0f;  // the dynamite and the shock knock down but do not kill
@@ -82,7 +70,7 @@ class ConditionCrowd {
       Enemy* enemy = crowd_[i].Get();
       Rigidbody* chest = enemy && enemy->rgSegments.size() > 1 ? enemy->rgSegments[1].Get() : nullptr;
       if (!chest) continue;
-      SceneObject* shot = Instantiate(shots_[i / kPerKind], chest->position() - ahead * 0.4f, QuatIdentity());
+      SceneObject* shot = Instantiate(shots_[i / kPerKind], chest->position() - floor.ahead * 0.4f, QuatIdentity());
       if (BoosterShell* shell = shot ? shot->GetComponent<BoosterShell>() : nullptr) shell->Hit(chest->sceneObject());
     }
     struck_ = static_cast<int>(crowd_.size());
@@ -103,7 +91,7 @@ class ConditionCrowd {
 
 void BM_TwentyEnemiesUnderConditions(benchmark::State& state) {
   ConditionCrowd stage;
-  std::vector<double> frames, cpuFrames;
+  bench_support::FrameTimes times;
   int frame = 0;
   int fewest = 1 << 20;
   for (auto _ : state) {
@@ -113,14 +101,10 @@ void BM_TwentyEnemiesUnderConditions(benchmark::State& state) {
       fewest = std::min(fewest, stage.struck());
       state.ResumeTiming();
     }
-    const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = ThreadCpuMicroseconds();
-    stage.Frame();
-    cpuFrames.push_back(ThreadCpuMicroseconds() - cpuStart);
-    frames.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    times.Time([&stage] { stage.Frame(); });
   }
-  state.counters["p99_us"] = P99(frames);
-  state.counters["p99_cpu_us"] = P99(cpuFrames);
+  state.counters["p99_us"] = P99(times.wall);
+  state.counters["p99_cpu_us"] = P99(times.cpu);
   state.counters["struck"] = fewest;
   if (fewest < kPerKind * 4) state.SkipWithError("the stage's floor ahead has no room for the crowd");
 }

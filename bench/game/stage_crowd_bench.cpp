@@ -14,10 +14,8 @@
 // not depend on what else the machine runs.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 #include "characters/ai.h"
@@ -27,14 +25,13 @@
 #include "platform/assets/resources.h"
 #include "platform/assets/template.h"
 #include "platform/input/input.h"
-#include "platform/physics/layers.h"
 #include "platform/math/functions.h"
-#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/scene/transform.h"
 #include "platform/ui/render_ui_painter.h"
 #include "stages/level.h"
+#include "bench/support/floor_ahead.h"
 #include "bench/support/frame_times.h"
 #include "tests/core/game_world.h"
 #include "ui/ui_manager.h"
@@ -43,7 +40,6 @@ namespace {
 
 using namespace platform;
 using bench_support::P99;
-using bench_support::ThreadCpuMicroseconds;
 
 constexpr int kEnemies = 30;
 constexpr int kThrowEvery = 15;       // frames between taps: four throws a second
@@ -94,19 +90,12 @@ class StageCrowd {
       kind = *made;
     Fighter* fighter = game_.user().fighter.Get();
     if (!kind || !fighter) return;
-    const Transform& f = fighter->transform();
-    Vec3 ahead = f.forward();
-    ahead.y = 0.0f;
-    ahead = glm::normalize(ahead);
-    const Vec3 side = glm::cross(kVec3Up, ahead);
-    const LayerMask floor = LayerMask::Of(NameToLayer("Floor"));
+    const bench_support::FloorAhead floor(fighter->transform());
     for (int row = 0; row < 12 && static_cast<int>(crowd_.size()) < kEnemies; ++row) {
       for (int col = -3; col <= 3 && static_cast<int>(crowd_.size()) < kEnemies; ++col) {
-        const Vec3 at = f.position() + ahead * (8.0f + 1.5f * static_cast<float>(row)) +
-                        side * (1.6f * static_cast<float>(col));
-        RaycastHit hit;
-        if (!Physics::Raycast(at + Vec3(0, 5, 0), -kVec3Up, &hit, 20.0f, floor)) continue;
-        SceneObject* made = Instantiate(kind, hit.point, LookRotation(-ahead, kVec3Up));
+        const auto at = floor.At(8.0f + 1.5f * static_cast<float>(row), 1.6f * static_cast<float>(col));
+        if (!at) continue;
+        SceneObject* made = Instantiate(kind, *at, floor.FacingFighter());
         Enemy* enemy = made ? made->GetComponent<Enemy>() : nullptr;
         if (!enemy) continue;
         if (AI* ai = made->GetComponent<AI>()) ai->distanceFindPlayer = kChaseRange;
@@ -155,20 +144,16 @@ class StageCrowd {
 
 void BM_ClassicStageThirtyEnemies(benchmark::State& state) {
   StageCrowd stage;
-  std::vector<double> frames, cpuFrames;
+  bench_support::FrameTimes times;
   int downSum = 0, inFlightSum = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = ThreadCpuMicroseconds();
-    stage.Frame();
-    cpuFrames.push_back(ThreadCpuMicroseconds() - cpuStart);
-    frames.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    times.Time([&stage] { stage.Frame(); });
     downSum += stage.Down();
     inFlightSum += Shell::InFlightCount();
   }
-  const double n = static_cast<double>(std::max<std::size_t>(frames.size(), 1));
-  state.counters["p99_us"] = P99(frames);
-  state.counters["p99_cpu_us"] = P99(cpuFrames);
+  const double n = static_cast<double>(std::max<std::size_t>(times.wall.size(), 1));
+  state.counters["p99_us"] = P99(times.wall);
+  state.counters["p99_cpu_us"] = P99(times.cpu);
   state.counters["placed"] = stage.Placed();
   state.counters["alive"] = stage.Alive();
   state.counters["meanDown"] = downSum / n;

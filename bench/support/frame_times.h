@@ -8,6 +8,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +28,22 @@ inline double ThreadCpuMicroseconds() {
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
 }
+
+/// A run's frames: the wall time and the main thread's processor time of
+/// each, microseconds.
+struct FrameTimes {
+  std::vector<double> wall, cpu;
+
+  /// Runs `frame` once and records both of its times.
+  template <typename Frame>
+  void Time(Frame&& frame) {
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuMicroseconds();
+    frame();
+    cpu.push_back(ThreadCpuMicroseconds() - cpuStart);
+    wall.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+  }
+};
 
 /// The 99th percentile of `frames` (sorted in place).
 inline double P99(std::vector<double>& frames) {
