@@ -855,6 +855,10 @@ void PhysicsWorld::Step(float dt) {
 
 bool PhysicsWorld::ObjectsOn(std::uint32_t layers, std::size_t limit, std::vector<btCollisionObject*>& out) {
   out.clear();
+  // A ray on every layer, or on the body parts', is told at once.
+  std::size_t colliders = 0;
+  for (std::uint32_t bits = layers; bits; bits &= bits - 1) colliders += onLayer_[std::countr_zero(bits)].size();
+  if (colliders > limit) return false;
   for (std::uint32_t bits = layers; bits; bits &= bits - 1) {
     for (Collider* c : onLayer_[std::countr_zero(bits)]) {
       btCollisionObject* o = ObjectOf(*c);

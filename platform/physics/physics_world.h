@@ -198,7 +198,8 @@ class PhysicsWorld {
   /// The objects in the world that carry colliders on `layers`, each once,
   /// when there are at most `limit`: a query on a few layers (the floors)
   /// then tests them one by one instead of walking every object's box.
-  /// False, with `out` left unfinished, when there are more.
+  /// False, with `out` left unfinished, when there are more, or when those
+  /// layers hold more than `limit` colliders (told without a walk).
   bool ObjectsOn(std::uint32_t layers, std::size_t limit, std::vector<btCollisionObject*>& out);
 
   /// The collider a Bullet object (and, for a compound, child) stands for.
