@@ -118,6 +118,10 @@ float Enemy::DistanceToPlayer() const {
 // --- dormancy ------------------------------------------------------------------------
 
 void Enemy::UpdateDormancy(float chaseRadius) {
+  if (dead) {
+    SettleCorpse();
+    return;
+  }
   const float d = DistanceToPlayer();
   const bool idle =
       !dead && !knockDown && !isAttacking && isGround && std::isfinite(d) && d > chaseRadius + kDormantMargin;
@@ -135,6 +139,31 @@ void Enemy::UpdateDormancy(float chaseRadius) {
     if (segment) segment->Sleep();
   if (ProceduralRagdoll* lift = proceduralRagdoll.Get()) lift->SetEnabled(false);
   if (RagdollMovement* movement = ragdollMovement.Get()) movement->SetEnabled(false);
+}
+
+void Enemy::SettleCorpse() {
+  // A body afloat (no gravity: the Moon) drifts on as it was sent.
+  Rigidbody* hip = pelvis.Get();
+  if (!hip || !hip->useGravity() || rgSegments.empty()) return;
+  // Ragdoll joints twitch a resting body now and then: such twitches do not
+  // count as moving, and the body is put to sleep at a calm moment.
+  bool asleep = true, calm = true, settled = true;
+  for (const Ref<Rigidbody>& segment : rgSegments) {
+    if (!segment) continue;
+    asleep = asleep && segment->IsSleeping();
+    const float speed = glm::dot(segment->velocity(), segment->velocity());
+    calm = calm && speed <= kDormantRestSpeed;
+    settled = settled && speed <= kSettleTwitchSpeed;
+  }
+  if (asleep || !settled) {
+    corpseRestSeconds = 0.0f;
+    return;
+  }
+  corpseRestSeconds += Time::fixedDeltaTime();
+  if (corpseRestSeconds < kSettleSeconds || !calm) return;
+  corpseRestSeconds = 0.0f;
+  for (const Ref<Rigidbody>& segment : rgSegments)
+    if (segment) segment->Sleep();
 }
 
 void Enemy::Rouse() {

@@ -30,6 +30,10 @@
 // skips it. It wakes the moment the character comes within that distance,
 // it is hit or damaged, or anything wakes one of its parts (a push, a
 // contact, a moved transform); its pose is the one it slept in.
+// A dead body that has lain still for a quarter of a second (twitches of its
+// joints aside) is put to sleep too, where it lies: it wakes like any sleeping body (a hit, a blast, a
+// body that bumps it, the floor under it going). Floating bodies (no
+// gravity) are left to drift.
 // A booster projectile's hit starts the status condition of its kind
 // (`condition`, which may be empty: then the hit does nothing).
 // Does not: choose when to chase and attack (its AI does).
@@ -116,6 +120,8 @@ class Enemy : public Player, public IDamageable {
   platform::RoutineHandle WakingUpCoroutine;
   /// Asleep far from the chased character (see the top of this file).
   bool dormant = false;
+  /// Seconds the dead body has lain still so far.
+  float corpseRestSeconds = 0.0f;
   platform::RoutineHandle attackCoroutine;
 
   /// Layer of an enemy's root collider, the one the waypoints list.
@@ -134,6 +140,12 @@ class Enemy : public Player, public IDamageable {
   static constexpr float kDormantMargin = 5.0f;
   /// Squared speed (m²/s²) every part must be under to fall dormant.
   static constexpr float kDormantRestSpeed = 0.01f;
+  /// Seconds a dead body lies still (every part under kSettleTwitchSpeed)
+  /// before it is put to sleep, at a step when every part is under
+  /// kDormantRestSpeed.
+  static constexpr float kSettleSeconds = 0.25f;
+  /// Squared speed (m²/s²) of a twitch of a resting body's joints.
+  static constexpr float kSettleTwitchSpeed = 0.04f;
 
   std::string_view TypeName() const override { return "Enemy"; }
   void Reflect(platform::FieldVisitor& v) override;
@@ -152,6 +164,9 @@ class Enemy : public Player, public IDamageable {
   void UpdateDormancy(float chaseRadius);
   /// Wakes a dormant enemy: its parts, lift and gait run again.
   void Rouse();
+  /// One physics step of a dead enemy: once its body has lain still for
+  /// kSettleSeconds it is put to sleep (see the top of this file).
+  void SettleCorpse();
 
   void TakeHit(platform::Transform& targetHit, Shell& shell) override;
   void TakeHitBuster(platform::Transform& targetHit, platform::SceneObject& shellObj, IShell& shell) override;

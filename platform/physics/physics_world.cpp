@@ -37,6 +37,54 @@ btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject*
   return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
 }
 
+// A pair whose boxes have drifted apart stays in Bullet's pair cache for a
+// while (it rechecks a tenth of its pairs a step), and every step it would run
+// the full narrow test only to find no contact. The boxes of this step are
+// each the shape's bounds (margin included) grown by the default contact
+// threshold, so a gap between them means the shapes are farther apart than
+// any contact point of the pair may be: the pair's manifolds are emptied, as
+// the test would have left them, and the test is skipped.
+// Bullet's contact threshold of an object's shape, kept on the object's info
+// until the shape is rebuilt (working it out walks the shape's bounds).
+btScalar ContactThreshold(const btCollisionObject& o) {
+  const btCollisionShape* shape = o.getCollisionShape();
+  auto* info = static_cast<ObjectInfo*>(o.getUserPointer());
+  if (!info) return shape->getContactBreakingThreshold(gContactBreakingThreshold);
+  if (info->thresholdShape != shape) {
+    info->thresholdShape = shape;
+    info->contactThreshold = shape->getContactBreakingThreshold(gContactBreakingThreshold);
+  }
+  return info->contactThreshold;
+}
+
+bool BoxesFartherThanContact(const btBroadphaseProxy& a, const btBroadphaseProxy& b, const btCollisionObject& oa,
+                             const btCollisionObject& ob) {
+  btScalar gap = 0;
+  for (int axis = 0; axis < 3; ++axis) {
+    gap = std::max(gap, b.m_aabbMin[axis] - a.m_aabbMax[axis]);
+    gap = std::max(gap, a.m_aabbMin[axis] - b.m_aabbMax[axis]);
+  }
+  if (gap <= 0) return false;
+  // The pair's own threshold grows with its shapes (large ones keep points
+  // from farther away).
+  return gap + 2 * gContactBreakingThreshold > std::min(ContactThreshold(oa), ContactThreshold(ob));
+}
+
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (dispatcher.needsCollision(a, b) && BoxesFartherThanContact(*pair.m_pProxy0, *pair.m_pProxy1, *a, *b)) {
+    if (pair.m_algorithm) {
+      btManifoldArray manifolds;
+      pair.m_algorithm->getAllContactManifolds(manifolds);
+      for (int i = 0; i < manifolds.size(); ++i)
+        if (manifolds[i]->getNumContacts() > 0) manifolds[i]->clearManifold();
+    }
+    return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 bool Near(const Vec3& a, const Vec3& b, float tolerance) {
   const Vec3 d = glm::abs(a - b);
   return d.x <= tolerance && d.y <= tolerance && d.z <= tolerance;
@@ -232,6 +280,11 @@ PhysicsWorld::PhysicsWorld() {
                                                      config_.get());
   filter_ = std::make_unique<Filter>();
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+  // Only awake objects move between steps on their own; everything the scene
+  // moves is re-boxed when it is synced, so the sleeping and static ones are
+  // left where they are.
+  world_->setForceUpdateAllAabbs(false);
+  dispatcher_->setNearCallback(&NearCallback);
   gCompoundChildShapePairCallback = &ChildPairAllowed;
   gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
   gCalculateCombinedFrictionCallback = &AverageFriction;
@@ -307,8 +360,27 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
 }
 
 void PhysicsWorld::RemoveOwnObject(ColliderState& s) {
-  if (s.object && s.inWorld) world_->removeCollisionObject(s.object.get());
+  if (s.object && s.inWorld) {
+    WakeTouching(*s.object);
+    world_->removeCollisionObject(s.object.get());
+  }
   s.inWorld = false;
+}
+
+// Bodies asleep on something that goes would stay where it held them: they
+// wake, and fall or settle anew.
+void PhysicsWorld::WakeTouching(btCollisionObject& leaving) {
+  const btBroadphaseProxy* proxy = leaving.getBroadphaseHandle();
+  if (!proxy) return;
+  btBroadphasePairArray& pairs = broadphase_->getOverlappingPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    const btBroadphaseProxy* other = pairs[i].m_pProxy0 == proxy   ? pairs[i].m_pProxy1
+                                     : pairs[i].m_pProxy1 == proxy ? pairs[i].m_pProxy0
+                                                                   : nullptr;
+    if (!other) continue;
+    auto* object = static_cast<btCollisionObject*>(other->m_clientObject);
+    if (!object->isStaticOrKinematicObject() && !object->isActive()) object->activate(true);
+  }
 }
 
 void PhysicsWorld::AddBody(Rigidbody& b) {
@@ -347,7 +419,10 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
   }
   s.members.clear();
   s.solids.clear();
-  if (s.inWorld) world_->removeRigidBody(s.body.get());
+  if (s.inWorld) {
+    WakeTouching(*s.body);
+    world_->removeRigidBody(s.body.get());
+  }
   s.inWorld = false;
   std::erase(bodies_, &b);
 }
@@ -521,6 +596,7 @@ void PhysicsWorld::SyncCollider(Collider& c, bool checkChain, bool checkLayer) {
   btCollisionObject& object = *s.object;
   if (shapeChanged) {
     object.setCollisionShape(s.shape.get());
+    s.info.thresholdShape = nullptr;
     if (s.inWorld) {
       broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(object.getBroadphaseHandle(), dispatcher_.get());
     }
@@ -556,6 +632,7 @@ void PhysicsWorld::SyncCollider(Collider& c, bool checkChain, bool checkLayer) {
 void PhysicsWorld::RebuildBodyShape(Rigidbody& b) {
   BodyState& s = *b.state_;
   s.shapeDirty = false;
+  s.info.thresholdShape = nullptr;
   std::sort(s.members.begin(), s.members.end(),
             [](const Collider* x, const Collider* y) { return x->Serial() < y->Serial(); });
   s.solids.clear();

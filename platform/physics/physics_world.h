@@ -54,6 +54,9 @@ struct ObjectInfo {
   Rigidbody* body = nullptr;      ///< the body it moves with (null: static)
   Collider* collider = nullptr;   ///< set on a collider's own object
   std::uint32_t layerBits = 0;    ///< layers of the colliders it carries
+  /// Bullet's contact threshold for the current shape (see ContactThreshold).
+  const btCollisionShape* thresholdShape = nullptr;
+  btScalar contactThreshold = 0;
 };
 
 struct ColliderState {
@@ -253,6 +256,7 @@ class PhysicsWorld {
   void WriteBack();
   void CheckJointBreaks(float dt);
   void RemoveOwnObject(ColliderState& s);
+  void WakeTouching(btCollisionObject& leaving);
   /// The Bullet object a collider's shape is in now (nullptr: not in the world).
   btCollisionObject* ObjectOf(Collider& c);
   /// Brings the broadphase pair of two objects in line with the filter: drops

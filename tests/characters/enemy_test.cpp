@@ -353,6 +353,34 @@ TEST(EnemyAI, AFarIdleEnemySleepsWhereItStandsAndAHitAPushOrTheFightersApproachW
   }
 }
 
+TEST(Enemy, ADeadBodyThatLiesStillSleepsWhereItLiesUntilSomethingMovesItButNotOnTheMoon) {
+  EnemyStage s;
+  Enemy& a = s.Named("A");
+  Enemy& b = s.Named("B");
+  Level::instance->locationType = LocationType::Moon;
+  b.TakeDamage(0.0f, true, false);  // floats: left to drift
+  Level::instance->locationType = LocationType::Classic;
+  a.TakeDamage(0.0f, true, false);
+  s.stage.game.world.Simulate(0.1f);
+  EXPECT_FALSE(AllAsleep(a));  // still falling
+  s.stage.game.world.Simulate(3.0f);
+  ASSERT_TRUE(AllAsleep(a));
+  EXPECT_FALSE(AllAsleep(b));
+  const Vec3 lying = a.pelvis->position();
+  EXPECT_LT(lying.y, 0.6f);  // down on the ground
+  s.stage.game.world.Simulate(1.0f);
+  EXPECT_EQ(a.pelvis->position(), lying);
+
+  // A knife in the body wakes it; it settles and sleeps again.
+  Rigidbody& torso = *s.Part("A", kTorso).sceneObject().GetComponent<Rigidbody>();
+  s.knife->Hit(torso.sceneObject());
+  s.stage.game.world.Simulate(0.03f);
+  EXPECT_FALSE(AllAsleep(a));
+  s.stage.game.world.Simulate(3.0f);
+  EXPECT_TRUE(AllAsleep(a));
+  EXPECT_EQ(Level::instance->countKillEnemy, 2);  // counted once each
+}
+
 TEST(EnemyAI, ASleepingEnemyLosesItsGroundTheStepItsFloorGoesMovesOrLeavesTheGroundLayers) {
   // The floor a dormant enemy stands on answers for its ground ray only
   // while nothing about that floor changed.

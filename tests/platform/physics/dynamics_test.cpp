@@ -270,6 +270,37 @@ TEST(Dynamics, RestingBodyFallsAsleepAndWakesWhenPushed) {
   EXPECT_GT(box.transform().position().y, 0.52f);
 }
 
+// A box asleep on a shelf falls once the shelf goes, however it goes: the
+// shelf's collider switched off, its object switched off, or the shelf a
+// body (asleep too) that is destroyed.
+TEST(Dynamics, SleepingBodyFallsWhenWhatHoldsItGoes) {
+  enum class Gone { ColliderOff, ObjectOff, BodyDestroyed };
+  for (const Gone gone : {Gone::ColliderOff, Gone::ObjectOff, Gone::BodyDestroyed}) {
+    SCOPED_TRACE(static_cast<int>(gone));
+    World world;
+    MakeFloor(world);
+    const bool shelfIsBody = gone == Gone::BodyDestroyed;
+    SceneObject& shelf = MakeBox(world, "Shelf", {0, 1.75f, 0}, {2.0f, 0.5f, 2.0f});
+    if (shelfIsBody) {
+      // A heavy slab on legs it cannot fall from: it sleeps as the box does.
+      shelf.AddComponent<Rigidbody>().SetMass(50.0f);
+      MakeBox(world, "Legs", {0, 0.75f, 0}, {1.8f, 1.5f, 1.8f});
+    }
+    SceneObject& box = MakeBox(world, "Box", {0, 2.5f, 0}, Vec3(0.5f), 1.0f);
+    auto& rb = *box.GetComponent<Rigidbody>();
+    world.Simulate(4.0f);
+    ASSERT_TRUE(rb.IsSleeping());
+    switch (gone) {
+      case Gone::ColliderOff: shelf.GetComponent<Collider>()->SetEnabled(false); break;
+      case Gone::ObjectOff: shelf.SetActive(false); break;
+      case Gone::BodyDestroyed: DestroyNow(&shelf); break;
+    }
+    world.Simulate(0.5f);
+    EXPECT_FALSE(rb.IsSleeping());
+    EXPECT_LT(box.transform().position().y, 2.0f);
+  }
+}
+
 // A pile of boxes and balls that knock into each other for two seconds.
 std::vector<Vec3> RunPile() {
   World world;
