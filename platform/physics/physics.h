@@ -6,7 +6,10 @@
 // stepped, placements are written back and the contact and trigger calls are
 // delivered. Single-threaded and discrete, so a run repeats bit for bit.
 // Layers: a 32×32 collision matrix (all pairs collide by default), and pairs
-// of colliders set never to collide. Queries:
+// of colliders set never to collide. Two solids neither of which is dynamic
+// (static or kinematic) make no contacts; a trigger meets them all. A body
+// asleep on a collider that goes (disabled, inactive, destroyed) wakes.
+// Queries:
 // rays, sphere casts and sphere/box overlaps against a LayerMask, with a
 // choice about trigger colliders; they see the scene as it is now (pending
 // transform changes are taken in first) and the layers objects are on now.

@@ -149,6 +149,11 @@ struct PhysicsWorld::Filter final : btOverlapFilterCallback {
              (p1->m_collisionFilterGroup & p0->m_collisionFilterMask);
     }
     if (!a->body && !b->body) return false;          // two static colliders
+    // Nothing moves either of two solids that are kinematic or static: they
+    // make no contacts (triggers still meet them).
+    if (o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject() &&
+        o0->hasContactResponse() && o1->hasContactResponse())
+      return false;
     if (a->body && a->body == b->body) return false;  // parts of one body
     return LayersCollide(a->layerBits, b->layerBits) && !AllPairsIgnored(*a, *b);
   }

@@ -69,6 +69,33 @@ TEST(Contacts, TriggerReportsEnterAndExitOnceAsABallFallsThrough) {
   EXPECT_LT(ball.transform().position().y, 4.0f);  // no push back from a trigger
 }
 
+// A kinematic body pushed through a static wall and another kinematic body
+// makes no contact with either (nothing can move them); as a trigger it
+// still reports meeting them.
+TEST(Contacts, KinematicBodiesMeetStaticAndKinematicSolidsOnlyAsTriggers) {
+  for (const bool trigger : {false, true}) {
+    SCOPED_TRACE(trigger);
+    EventLog log;
+    World world;
+    SceneObject& wall = MakeBox(world, "Wall", {0, 1, 2}, {4, 2, 0.2f});
+    SceneObject& post = MakeBox(world, "Post", {0, 1, 4}, {0.3f, 2, 0.3f}, 1.0f);
+    post.GetComponent<Rigidbody>()->SetKinematic(true);
+    SceneObject& sled = MakeBox(world, "Sled", {0, 1, 0}, Vec3(0.5f), 1.0f);
+    sled.GetComponent<Rigidbody>()->SetKinematic(true);
+    sled.GetComponent<Collider>()->SetTrigger(trigger);
+    Record(sled, log);
+    Record(wall, log);
+    for (int i = 0; i < 60; ++i) {
+      sled.GetComponent<Rigidbody>()->MovePosition({0, 1, 0.1f * static_cast<float>(i)});
+      world.Frame(0.02f);  // one fixed step
+    }
+    EXPECT_EQ(log.Count("Sled contact enter Wall") + log.Count("Sled contact enter Post"), 0);
+    EXPECT_EQ(log.Count("Sled trigger enter Wall"), trigger ? 1 : 0);
+    EXPECT_EQ(log.Count("Sled trigger enter Post"), trigger ? 1 : 0);
+    EXPECT_NEAR(sled.transform().position().z, 5.9f, 1e-4f);
+  }
+}
+
 TEST(Contacts, DisablingAColliderEndsItsContactsAndEnablingStartsThemAgain) {
   EventLog log;
   World world;
