@@ -5,8 +5,10 @@
 // reach. Every 2.5 s of game time the crowd and the row are replaced by fresh
 // ones (outside the timing) and the row is set off again. One 1/60 s frame
 // per iteration, 1,800 of them (twelve chains, the same frames every run);
-// target: the worst frame within 4 ms on one core (worst_us; p99_us beside
-// it, and the main thread's processor time as *_cpu_us).
+// target: the worst frame within 4 ms on one core, headless (argument 0: as
+// `knifeline --headless` runs, nothing drawn; argument 1 also builds the draw
+// lists of a picture). Reported: worst_us, p99_us beside it, and the main
+// thread's processor time as *_cpu_us.
 #include <benchmark/benchmark.h>
 
 
@@ -21,6 +23,7 @@
 #include "platform/assets/resources.h"
 #include "platform/assets/template.h"
 #include "platform/math/functions.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/scene_object.h"
 #include "stages/stage_manager.h"
 #include "bench/support/floor_ahead.h"
@@ -96,6 +99,8 @@ class BombChainStage {
 
 void BM_TrapStageWithABombChain(benchmark::State& state) {
   BombChainStage stage;
+  Renderer::SetEnabled(state.range(0) != 0);
+  state.SetLabel(bench_support::DrawingLabel(state.range(0)));
   bench_support::FrameTimes times;
   int frame = 0;
   int fewest = kCrowd, fewestBombs = 1 << 20;
@@ -116,7 +121,8 @@ void BM_TrapStageWithABombChain(benchmark::State& state) {
   state.counters["enemies"] = fewest;
   state.counters["bombs"] = fewestBombs;
   if (fewest < kCrowd || fewestBombs < 5) state.SkipWithError("the stage's floor ahead has no room for the crowd and the row");
+  Renderer::SetEnabled(true);
 }
-BENCHMARK(BM_TrapStageWithABombChain)->Unit(benchmark::kMicrosecond)->Iterations(1800);
+BENCHMARK(BM_TrapStageWithABombChain)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(1800);
 
 }  // namespace

@@ -4,7 +4,10 @@
 // still under way, the crowd is replaced by a fresh one that is struck again
 // (outside the timing). One 1/60 s frame per iteration, 720 of them (twenty
 // crowds, the same frames every run); target: the whole frame within 3 ms on
-// one core (p99_us; p99_cpu_us is the main thread's processor time).
+// one core, headless (argument 0: as `knifeline --headless` runs, nothing
+// drawn; argument 1 also builds the draw lists of a picture). Reported: the
+// mean frame, p99_us (the 99th-percentile frame) and p99_cpu_us (that frame
+// on the main thread's processor time).
 #include <benchmark/benchmark.h>
 
 
@@ -19,6 +22,7 @@
 #include "platform/assets/template.h"
 #include "platform/math/functions.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/scene_object.h"
 #include "stages/level.h"
 #include "bench/support/floor_ahead.h"
@@ -91,6 +95,8 @@ class ConditionCrowd {
 
 void BM_TwentyEnemiesUnderConditions(benchmark::State& state) {
   ConditionCrowd stage;
+  Renderer::SetEnabled(state.range(0) != 0);
+  state.SetLabel(bench_support::DrawingLabel(state.range(0)));
   bench_support::FrameTimes times;
   int frame = 0;
   int fewest = 1 << 20;
@@ -107,7 +113,8 @@ void BM_TwentyEnemiesUnderConditions(benchmark::State& state) {
   state.counters["p99_cpu_us"] = P99(times.cpu);
   state.counters["struck"] = fewest;
   if (fewest < kPerKind * 4) state.SkipWithError("the stage's floor ahead has no room for the crowd");
+  Renderer::SetEnabled(true);
 }
-BENCHMARK(BM_TwentyEnemiesUnderConditions)->Unit(benchmark::kMicrosecond)->Iterations(720);
+BENCHMARK(BM_TwentyEnemiesUnderConditions)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(720);
 
 }  // namespace

@@ -22,6 +22,11 @@ struct SeededRandom {
   explicit SeededRandom(std::uint64_t seed = 20261225) { platform::Random::Global().Seed(seed); }
 };
 
+/// Benchmark argument for how a frame is run: 0 headless as `knifeline
+/// --headless` runs it (nothing drawn: no draw lists are built), 1 with the
+/// frame's draw lists built as for a picture (over the null backend).
+inline const char* DrawingLabel(long arg) { return arg == 0 ? "headless" : "draw lists built"; }
+
 /// Processor time of the calling thread, microseconds.
 inline double ThreadCpuMicroseconds() {
   timespec t{};
