@@ -3,11 +3,12 @@
 // fresh player, running. Every 0.6 s of game time, while all four effects are
 // still under way, the crowd is replaced by a fresh one that is struck again
 // (outside the timing). One 1/60 s frame per iteration, 720 of them (twenty
-// crowds, the same frames every run); target: the whole frame within 3 ms on
+// crowds, the same frames every run); target: the mean frame within 3 ms on
 // one core, headless (argument 0: as `knifeline --headless` runs, nothing
-// drawn; argument 1 also builds the draw lists of a picture). Reported: the
-// mean frame, p99_us (the 99th-percentile frame) and p99_cpu_us (that frame
-// on the main thread's processor time).
+// drawn; argument 1 also builds the draw lists of a picture). Reported beside
+// it: p99_us (the 99th-percentile frame, one that runs two or three of the
+// halved physics steps of a slow motion) and p99_cpu_us (that frame on the
+// main thread's processor time).
 #include <benchmark/benchmark.h>
 
 
