@@ -31,9 +31,9 @@
 // it is hit or damaged, or anything wakes one of its parts (a push, a
 // contact, a moved transform); its pose is the one it slept in.
 // A dead body that has lain still for a quarter of a second (twitches of its
-// joints aside) is put to sleep too, where it lies: it wakes like any sleeping body (a hit, a blast, a
-// body that bumps it, the floor under it going). Floating bodies (no
-// gravity) are left to drift.
+// joints aside) is put to sleep too, where it lies: it wakes like any
+// sleeping body (a hit, a blast, a body that bumps it, the floor under it
+// going). Floating bodies (no gravity) are left to drift.
 // A booster projectile's hit starts the status condition of its kind
 // (`condition`, which may be empty: then the hit does nothing).
 // Does not: choose when to chase and attack (its AI does).

@@ -37,13 +37,6 @@ btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject*
   return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
 }
 
-// A pair whose boxes have drifted apart stays in Bullet's pair cache for a
-// while (it rechecks a tenth of its pairs a step), and every step it would run
-// the full narrow test only to find no contact. The boxes of this step are
-// each the shape's bounds (margin included) grown by the default contact
-// threshold, so a gap between them means the shapes are farther apart than
-// any contact point of the pair may be: the pair's manifolds are emptied, as
-// the test would have left them, and the test is skipped.
 // Bullet's contact threshold of an object's shape, kept on the object's info
 // until the shape is rebuilt (working it out walks the shape's bounds).
 btScalar ContactThreshold(const btCollisionObject& o) {
@@ -57,6 +50,13 @@ btScalar ContactThreshold(const btCollisionObject& o) {
   return info->contactThreshold;
 }
 
+// A pair whose boxes have drifted apart stays in Bullet's pair cache for a
+// while (it rechecks a tenth of its pairs a step), and every step it would run
+// the full narrow test only to find no contact. The boxes of this step are
+// each the shape's bounds (margin included) grown by the default contact
+// threshold, so a gap between them means the shapes are farther apart than
+// any contact point of the pair may be: the pair's manifolds are emptied, as
+// the test would have left them, and the test is skipped.
 bool BoxesFartherThanContact(const btBroadphaseProxy& a, const btBroadphaseProxy& b, const btCollisionObject& oa,
                              const btCollisionObject& ob) {
   btScalar gap = 0;
@@ -73,16 +73,17 @@ bool BoxesFartherThanContact(const btBroadphaseProxy& a, const btBroadphaseProxy
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
   const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  if (dispatcher.needsCollision(a, b) && BoxesFartherThanContact(*pair.m_pProxy0, *pair.m_pProxy1, *a, *b)) {
-    if (pair.m_algorithm) {
-      btManifoldArray manifolds;
-      pair.m_algorithm->getAllContactManifolds(manifolds);
-      for (int i = 0; i < manifolds.size(); ++i)
-        if (manifolds[i]->getNumContacts() > 0) manifolds[i]->clearManifold();
-    }
+  // The usual path asks needsCollision itself: a pair that does not need it
+  // is left alone either way.
+  if (!BoxesFartherThanContact(*pair.m_pProxy0, *pair.m_pProxy1, *a, *b)) {
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     return;
   }
-  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+  if (!pair.m_algorithm || !dispatcher.needsCollision(a, b)) return;
+  btManifoldArray manifolds;
+  pair.m_algorithm->getAllContactManifolds(manifolds);
+  for (int i = 0; i < manifolds.size(); ++i)
+    if (manifolds[i]->getNumContacts() > 0) manifolds[i]->clearManifold();
 }
 
 bool Near(const Vec3& a, const Vec3& b, float tolerance) {
