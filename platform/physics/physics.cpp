@@ -214,6 +214,80 @@ std::vector<Collider*> Overlap(btCollisionShape& shape, const Vec3& center, cons
   return std::move(collector.found);
 }
 
+// Where a ray from `from` to `to` enters a box shape, worked out exactly (the
+// general cast converges to a tolerance and strays near edges): the fraction
+// of the way and the face's normal. A ray that starts inside or on the box
+// does not meet it.
+bool RayBox(const btTransform& pose, const btBoxShape& box, const btVector3& from, const btVector3& to,
+            btScalar& fraction, btVector3& normal) {
+  const btVector3 half = box.getHalfExtentsWithMargin();
+  const btTransform toBox = pose.inverse();
+  const btVector3 start = toBox * from;
+  const btVector3 way = toBox * to - start;
+  btScalar enter = 0, leave = 1;
+  int face = -1;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (btFabs(way[axis]) < btScalar(1e-12)) {
+      if (btFabs(start[axis]) > half[axis]) return false;
+      continue;
+    }
+    const btScalar t0 = (-half[axis] - start[axis]) / way[axis];
+    const btScalar t1 = (half[axis] - start[axis]) / way[axis];
+    if (std::min(t0, t1) > enter) {
+      enter = std::min(t0, t1);
+      face = axis;
+    }
+    leave = std::min(leave, std::max(t0, t1));
+    if (enter > leave) return false;
+  }
+  if (face < 0) return false;
+  btVector3 local(0, 0, 0);
+  local[face] = way[face] > 0 ? -1 : 1;
+  normal = pose.getBasis() * local;
+  fraction = enter;
+  return true;
+}
+
+// One object against the collector's ray: a box exactly, any other shape
+// through Bullet.
+void RayObject(btCollisionObject& o, RayCollector& collector) {
+  const btCollisionShape* shape = o.getCollisionShape();
+  if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    btScalar fraction;
+    btVector3 normal;
+    if (RayBox(o.getWorldTransform(), *static_cast<const btBoxShape*>(shape), collector.from, collector.to, fraction,
+               normal) &&
+        fraction < collector.m_closestHitFraction) {
+      btCollisionWorld::LocalRayResult result(&o, nullptr, normal, fraction);
+      collector.addSingleResult(result, true);
+    }
+    return;
+  }
+  const btTransform from(btQuaternion::getIdentity(), collector.from);
+  const btTransform to(btQuaternion::getIdentity(), collector.to);
+  btCollisionWorld::rayTestSingle(from, to, &o, shape, o.getWorldTransform(), collector);
+}
+
+// The broadphase's walk along a ray, each object it passes tested as above.
+struct RayWalk final : btBroadphaseRayCallback {
+  RayCollector& collector;
+  explicit RayWalk(RayCollector& c) : collector(c) {
+    btVector3 direction = c.to - c.from;
+    m_lambda_max = direction.length();
+    direction /= m_lambda_max;
+    for (int axis = 0; axis < 3; ++axis) {
+      m_rayDirectionInverse[axis] = direction[axis] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : 1 / direction[axis];
+      m_signs[axis] = m_rayDirectionInverse[axis] < 0;
+    }
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (collector.m_closestHitFraction == btScalar(0)) return false;  // nothing can be nearer
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (collector.needsCollision(o->getBroadphaseHandle())) RayObject(*o, collector);
+    return true;
+  }
+};
+
 std::vector<RaycastHit> Ray(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
                             QueryTriggerInteraction triggers, bool all) {
   if (glm::dot(direction, direction) < 1e-12f || maxDistance <= 0.0f) return {};
@@ -231,8 +305,6 @@ std::vector<RaycastHit> Ray(const Vec3& origin, const Vec3& direction, float max
   constexpr std::size_t kDirectObjects = 48;
   static std::vector<btCollisionObject*> objects;
   if (world.ObjectsOn(mask.value, kDirectObjects, objects)) {
-    const btTransform from(btQuaternion::getIdentity(), collector.from);
-    const btTransform to(btQuaternion::getIdentity(), collector.to);
     for (btCollisionObject* o : objects) {
       const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
       btScalar param = 1;
@@ -240,10 +312,11 @@ std::vector<RaycastHit> Ray(const Vec3& origin, const Vec3& direction, float max
       if (!collector.needsCollision(o->getBroadphaseHandle()) ||
           !btRayAabb(collector.from, collector.to, proxy->m_aabbMin, proxy->m_aabbMax, param, normal))
         continue;
-      btCollisionWorld::rayTestSingle(from, to, o, o->getCollisionShape(), o->getWorldTransform(), collector);
+      RayObject(*o, collector);
     }
   } else {
-    world.bt().rayTest(collector.from, collector.to, collector);
+    RayWalk walk(collector);
+    world.bt().getBroadphase()->rayTest(collector.from, collector.to, walk);
   }
   Finish(collector.hits);
   if (!all && collector.hits.size() > 1) collector.hits.resize(1);

@@ -37,37 +37,77 @@ btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject*
   return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
 }
 
-// Bullet's contact threshold of an object's shape, kept on the object's info
-// until the shape is rebuilt (working it out walks the shape's bounds).
-btScalar ContactThreshold(const btCollisionObject& o) {
+// What the near test needs of an object's shape, kept on the object's info
+// until the shape is rebuilt: Bullet's contact threshold (working it out walks
+// the shape's bounds) and the shape's bounds in its own frame.
+const ObjectInfo* ShapeFacts(const btCollisionObject& o) {
   const btCollisionShape* shape = o.getCollisionShape();
   auto* info = static_cast<ObjectInfo*>(o.getUserPointer());
-  if (!info) return shape->getContactBreakingThreshold(gContactBreakingThreshold);
+  if (!info) return nullptr;
   if (info->thresholdShape != shape) {
     info->thresholdShape = shape;
     info->contactThreshold = shape->getContactBreakingThreshold(gContactBreakingThreshold);
+    btVector3 low, high;
+    shape->getAabb(btTransform::getIdentity(), low, high);
+    info->localCenter = (low + high) * btScalar(0.5);
+    info->localHalf = (high - low) * btScalar(0.5);
+    // Unbounded shapes (a plane) have no box to test.
+    info->boxed = info->localHalf.length2() < btScalar(1e12);
   }
-  return info->contactThreshold;
+  return info;
 }
 
-// A pair whose boxes have drifted apart stays in Bullet's pair cache for a
-// while (it rechecks a tenth of its pairs a step), and every step it would run
-// the full narrow test only to find no contact. The boxes of this step are
-// each the shape's bounds (margin included) grown by the default contact
-// threshold, so a gap between them means the shapes are farther apart than
-// any contact point of the pair may be: the pair's manifolds are emptied, as
-// the test would have left them, and the test is skipped.
-bool BoxesFartherThanContact(const btBroadphaseProxy& a, const btBroadphaseProxy& b, const btCollisionObject& oa,
-                             const btCollisionObject& ob) {
+btScalar ContactThreshold(const btCollisionObject& o) {
+  if (const ObjectInfo* info = ShapeFacts(o)) return info->contactThreshold;
+  return o.getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold);
+}
+
+// Whether the shapes' own boxes, turned with the objects, are apart by more
+// than `distance` along one of their six face directions. A box holds its
+// shape, margin included, so the shapes are then at least that far apart.
+bool TurnedBoxesApart(const btCollisionObject& a, const ObjectInfo& fa, const btCollisionObject& b,
+                      const ObjectInfo& fb, btScalar distance) {
+  const btMatrix3x3& ra = a.getWorldTransform().getBasis();
+  const btMatrix3x3& rb = b.getWorldTransform().getBasis();
+  const btVector3 d = a.getWorldTransform() * fa.localCenter - b.getWorldTransform() * fb.localCenter;
+  // turn[i][j]: A's axis i against B's axis j (columns are the local axes in the world).
+  const btMatrix3x3 turn = ra.transposeTimes(rb);
+  const btMatrix3x3 size = turn.absolute();
+  for (int i = 0; i < 3; ++i) {
+    const btScalar along = btFabs(ra.getColumn(i).dot(d));
+    if (along > fa.localHalf[i] + size.getRow(i).dot(fb.localHalf) + distance) return true;
+  }
+  for (int j = 0; j < 3; ++j) {
+    const btScalar along = btFabs(rb.getColumn(j).dot(d));
+    if (along > fb.localHalf[j] + size.getColumn(j).dot(fa.localHalf) + distance) return true;
+  }
+  return false;
+}
+
+// A pair whose objects cannot be within contact distance runs no narrow test:
+// its manifolds are emptied, as the test would have left them. Two checks,
+// cheapest first:
+// - The boxes of this step's broadphase are each the shape's bounds (margin
+//   included) grown by the default contact threshold. Bullet keeps a pair in
+//   its cache for a while after they have drifted apart (it rechecks a tenth
+//   of its pairs a step), so a gap between them is common.
+// - Boxes that overlap may still hold shapes far apart (a limb lying askew
+//   fills a fraction of its box): the shapes' own boxes, turned as the objects
+//   are, are then tried.
+bool FartherThanContact(const btBroadphaseProxy& a, const btBroadphaseProxy& b, const btCollisionObject& oa,
+                        const btCollisionObject& ob) {
   btScalar gap = 0;
   for (int axis = 0; axis < 3; ++axis) {
     gap = std::max(gap, b.m_aabbMin[axis] - a.m_aabbMax[axis]);
     gap = std::max(gap, a.m_aabbMin[axis] - b.m_aabbMax[axis]);
   }
-  if (gap <= 0) return false;
   // The pair's own threshold grows with its shapes (large ones keep points
   // from farther away).
-  return gap + 2 * gContactBreakingThreshold > std::min(ContactThreshold(oa), ContactThreshold(ob));
+  const btScalar reach = std::min(ContactThreshold(oa), ContactThreshold(ob));
+  if (gap > 0 && gap + 2 * gContactBreakingThreshold > reach) return true;
+  const ObjectInfo* fa = ShapeFacts(oa);
+  const ObjectInfo* fb = ShapeFacts(ob);
+  return fa && fb && fa->boxed && fb->boxed && TurnedBoxesApart(oa, *fa, ob, *fb, reach);
 }
 
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
@@ -75,7 +115,7 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
   const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
   // The usual path asks needsCollision itself: a pair that does not need it
   // is left alone either way.
-  if (!BoxesFartherThanContact(*pair.m_pProxy0, *pair.m_pProxy1, *a, *b)) {
+  if (!FartherThanContact(*pair.m_pProxy0, *pair.m_pProxy1, *a, *b)) {
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     return;
   }

@@ -54,9 +54,12 @@ struct ObjectInfo {
   Rigidbody* body = nullptr;      ///< the body it moves with (null: static)
   Collider* collider = nullptr;   ///< set on a collider's own object
   std::uint32_t layerBits = 0;    ///< layers of the colliders it carries
-  /// Bullet's contact threshold for the current shape (see ContactThreshold).
+  /// Bullet's contact threshold and bounds of the current shape (see ShapeFacts).
   const btCollisionShape* thresholdShape = nullptr;
   btScalar contactThreshold = 0;
+  btVector3 localCenter{0, 0, 0};  ///< the shape's bounds in its own frame
+  btVector3 localHalf{0, 0, 0};
+  bool boxed = false;              ///< bounded (a plane is not)
 };
 
 struct ColliderState {

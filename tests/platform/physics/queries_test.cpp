@@ -2,6 +2,8 @@
 // it is at the moment of the query.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/physics/layers.h"
 #include "platform/physics/physics.h"
 #include "tests/platform/physics/physics_test_util.h"
@@ -94,6 +96,44 @@ TEST(Queries, RaysFindTheSameOnFewAndOnManyObjects) {
     EXPECT_EQ(hit.collider->sceneObject().name(), expected.back());
     EXPECT_NEAR(hit.distance, boxes + 5.0f - (2.0f + expected.size() * 2 - 2) - 0.25f, 1e-3f);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, &hit, 1000, LayerMask::Of(kB)));
+  }
+}
+
+// A box is met where its faces are, exactly, up to its edges, by the direct
+// test and by the broadphase walk alike; a ray that starts inside it does not
+// meet it.
+TEST(Queries, RaysMeetATurnedBoxAtItsFacesUpToItsEdges) {
+  const float corner = std::sqrt(2.0f);  // the turned 2 x 2 square's corner on X and on Z
+  const float face = std::sqrt(0.5f);
+  struct Case {
+    Vec3 from, direction;
+    bool hits;
+    float distance;
+    Vec3 normal;
+  } cases[] = {
+      {{3, 0, 0.5f}, {-1, 0, 0}, true, 3 - (corner - 0.5f), {face, 0, face}},
+      {{3, 0, 1.40f}, {-1, 0, 0}, true, 3 - (corner - 1.40f), {face, 0, face}},  // 14 mm from the edge
+      {{3, 0, 1.43f}, {-1, 0, 0}, false, 0, {}},                                  // 16 mm past it
+      {{0.3f, 3, 0.2f}, {0, -1, 0}, true, 2.5f, {0, 1, 0}},
+      {{corner - 0.01f, 3, 0}, {0, -1, 0}, true, 2.5f, {0, 1, 0}},
+      {{corner + 0.008f, 3, 0}, {0, -1, 0}, false, 0, {}},  // 8 mm past the upright edge
+      {{0, 0, 0}, {1, 0, 0}, false, 0, {}},  // from inside
+  };
+  for (int fillers : {0, 80}) {
+    World world;
+    SceneObject& box = MakeBox(world, "Box", {0, 0, 0}, {2, 1, 2});
+    box.transform().SetRotation(glm::angleAxis(glm::radians(45.0f), Vec3(0, 1, 0)));
+    box.SetLayer(kA);
+    for (int i = 0; i < fillers; ++i) MakeBox(world, "Filler", {float(i), 50, 0}, Vec3(0.5f)).SetLayer(kA);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << fillers << " fillers, from " << c.from.x << " " << c.from.y << " " << c.from.z);
+      RaycastHit hit;
+      ASSERT_EQ(Physics::Raycast(c.from, c.direction, &hit, 10, LayerMask::Of(kA)), c.hits);
+      if (!c.hits) continue;
+      EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+      EXPECT_NEAR(glm::distance(hit.point, c.from + c.direction * c.distance), 0.0f, 1e-4f);
+      EXPECT_NEAR(glm::distance(hit.normal, c.normal), 0.0f, 1e-4f);
+    }
   }
 }
 
