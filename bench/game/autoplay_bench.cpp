@@ -5,8 +5,10 @@
 // frame, until it has logged
 // the stage's result. Reports how many times faster than real time the
 // stage plays (game seconds over wall seconds, and over the main thread's
-// processor time, which does not depend on what else the machine runs).
-// Target: at least 100 times real time.
+// processor time, which does not depend on what else the machine runs),
+// and, in timesRealTimeEngineOnly, over the wall seconds spent inside
+// Bullet's own step alone: the most any speed-up outside the physics engine
+// could reach. Target: at least 100 times real time.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -18,6 +20,7 @@
 #include "core/persistent_keys.h"
 #include "platform/ads/local_ads.h"
 #include "platform/ads/ui_ad_view.h"
+#include "platform/physics/physics.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/render_ui_painter.h"
 #include "tests/core/game_world.h"
@@ -36,7 +39,7 @@ double ThreadCpuSeconds() {
 /// Argument: the stored stage index (0 = the pack's first stage).
 void BM_AutoplayedStage(benchmark::State& state) {
   const int stage = static_cast<int>(state.range(0));
-  double gameSeconds = 0.0, wallSeconds = 0.0, cpuSeconds = 0.0;
+  double gameSeconds = 0.0, wallSeconds = 0.0, cpuSeconds = 0.0, engineSeconds = 0.0;
   int wins = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -51,6 +54,7 @@ void BM_AutoplayedStage(benchmark::State& state) {
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = ThreadCpuSeconds();
+    const double engineStart = platform::Physics::engineSeconds();
     float played = 0.0f;
     while (!bot.done() && played < kLongestStage) {
       game.world.Frame(kFrame);
@@ -59,6 +63,7 @@ void BM_AutoplayedStage(benchmark::State& state) {
     }
     wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     cpuSeconds += ThreadCpuSeconds() - cpuStart;
+    engineSeconds += platform::Physics::engineSeconds() - engineStart;
     gameSeconds += played;
     state.PauseTiming();
     wins += game.user().currentStage > stage ? 1 : 0;
@@ -69,6 +74,7 @@ void BM_AutoplayedStage(benchmark::State& state) {
   state.counters["gameSecondsPerStage"] = gameSeconds / runs;
   state.counters["timesRealTime"] = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
   state.counters["timesRealTimeCpu"] = cpuSeconds > 0.0 ? gameSeconds / cpuSeconds : 0.0;
+  state.counters["timesRealTimeEngineOnly"] = engineSeconds > 0.0 ? gameSeconds / engineSeconds : 0.0;
   state.counters["wins"] = wins / runs;
 }
 BENCHMARK(BM_AutoplayedStage)->Arg(0)->Arg(8)->Arg(17)->Iterations(3)->Unit(benchmark::kMillisecond);

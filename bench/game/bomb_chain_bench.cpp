@@ -7,8 +7,9 @@
 // per iteration, 1,800 of them (twelve chains, the same frames every run);
 // target: the worst frame within 4 ms on one core, headless (argument 0: as
 // `knifeline --headless` runs, nothing drawn; argument 1 also builds the draw
-// lists of a picture). Reported: worst_us, p99_us beside it, and the main
-// thread's processor time as *_cpu_us.
+// lists of a picture). Reported: worst_us, p99_us beside it, the main
+// thread's processor time as *_cpu_us, and the wall time inside Bullet's own
+// step in the worst frame (worst_engine_us) and the mean one (engine_us).
 #include <benchmark/benchmark.h>
 
 
@@ -114,6 +115,8 @@ void BM_TrapStageWithABombChain(benchmark::State& state) {
     }
     times.Time([&stage] { stage.Frame(); });
   }
+  state.counters["engine_us"] = times.MeanEngine();
+  state.counters["worst_engine_us"] = times.EngineOfWorst();
   state.counters["worst_us"] = Worst(times.wall);
   state.counters["worst_cpu_us"] = Worst(times.cpu);
   state.counters["p99_us"] = P99(times.wall);

@@ -7,8 +7,9 @@
 // one core, headless (argument 0: as `knifeline --headless` runs, nothing
 // drawn; argument 1 also builds the draw lists of a picture). Reported beside
 // it: p99_us (the 99th-percentile frame, one that runs two or three of the
-// halved physics steps of a slow motion) and p99_cpu_us (that frame on the
-// main thread's processor time).
+// halved physics steps of a slow motion), p99_cpu_us (that frame on the
+// main thread's processor time) and engine_us (the mean frame's wall time
+// inside Bullet's own step).
 #include <benchmark/benchmark.h>
 
 
@@ -110,6 +111,7 @@ void BM_TwentyEnemiesUnderConditions(benchmark::State& state) {
     }
     times.Time([&stage] { stage.Frame(); });
   }
+  state.counters["engine_us"] = times.MeanEngine();
   state.counters["p99_us"] = P99(times.wall);
   state.counters["p99_cpu_us"] = P99(times.cpu);
   state.counters["struck"] = fewest;

@@ -11,7 +11,8 @@
 // same frames every run): the mean frame and, in p99_us, the
 // 99th-percentile frame (target: the whole frame within 2 ms on one core);
 // p99_cpu_us is that frame on the main thread's processor time, which does
-// not depend on what else the machine runs.
+// not depend on what else the machine runs; engine_us is the mean frame's
+// wall time inside Bullet's own step.
 #include <benchmark/benchmark.h>
 
 
@@ -152,6 +153,7 @@ void BM_ClassicStageThirtyEnemies(benchmark::State& state) {
     inFlightSum += Shell::InFlightCount();
   }
   const double n = static_cast<double>(std::max<std::size_t>(times.wall.size(), 1));
+  state.counters["engine_us"] = times.MeanEngine();
   state.counters["p99_us"] = P99(times.wall);
   state.counters["p99_cpu_us"] = P99(times.cpu);
   state.counters["placed"] = stage.Placed();

@@ -1,6 +1,7 @@
 // Frame-time figures the game benchmarks report beside Google Benchmark's
-// mean: the main thread's processor time around a frame, and the 99th
-// percentile and the worst of a run's frames; and a fixed seed for the
+// mean: the main thread's processor time around a frame, the part of the
+// frame spent inside the physics engine's own step, and the 99th percentile
+// and the worst of a run's frames; and a fixed seed for the
 // game's random draws, so that a run plays the same frames every time and
 // two builds are compared on the same fight.
 #pragma once
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/math/random.h"
+#include "platform/physics/physics.h"
 
 namespace bench_support {
 
@@ -34,19 +36,33 @@ inline double ThreadCpuMicroseconds() {
   return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
 }
 
-/// A run's frames: the wall time and the main thread's processor time of
-/// each, microseconds.
+/// A run's frames: the wall time, the main thread's processor time and the
+/// wall time inside Bullet's step of each, microseconds.
 struct FrameTimes {
-  std::vector<double> wall, cpu;
+  std::vector<double> wall, cpu, engine;
 
-  /// Runs `frame` once and records both of its times.
+  /// Runs `frame` once and records its times.
   template <typename Frame>
   void Time(Frame&& frame) {
+    const double engineStart = platform::Physics::engineSeconds();
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = ThreadCpuMicroseconds();
     frame();
     cpu.push_back(ThreadCpuMicroseconds() - cpuStart);
     wall.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    engine.push_back((platform::Physics::engineSeconds() - engineStart) * 1e6);
+  }
+
+  /// The mean frame's time inside Bullet's step.
+  double MeanEngine() const {
+    double sum = 0.0;
+    for (double e : engine) sum += e;
+    return engine.empty() ? 0.0 : sum / static_cast<double>(engine.size());
+  }
+  /// Bullet's part of the frame with the longest wall time.
+  double EngineOfWorst() const {
+    if (wall.empty()) return 0.0;
+    return engine[static_cast<std::size_t>(std::max_element(wall.begin(), wall.end()) - wall.begin())];
   }
 };
 

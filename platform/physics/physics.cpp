@@ -41,6 +41,8 @@ void Physics::SetQueriesHitTriggers(bool hit) {
 
 int Physics::solverIterations() { return GlobalSettings().solverIterations; }
 
+double Physics::engineSeconds() { return PhysicsWorld::EngineSeconds(); }
+
 void Physics::SetSolverIterations(int iterations) {
   PhysicsWorld::EnsureHooks();
   GlobalSettings().solverIterations = std::max(1, iterations);

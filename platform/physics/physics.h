@@ -64,6 +64,10 @@ class Physics {
   /// Solver iterations per step (default 6).
   static int solverIterations();
   static void SetSolverIterations(int iterations);
+  /// Wall-clock seconds spent inside Bullet's own step (collision detection
+  /// and solver, not the scene sync or the contact calls) since the program
+  /// started: what benchmarks set beside a frame's time.
+  static double engineSeconds();
 
   /// Layer collision matrix: whether colliders on layers a and b collide.
   static void IgnoreLayerCollision(int a, int b, bool ignore = true);

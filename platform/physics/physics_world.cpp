@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <span>
 
@@ -970,7 +971,9 @@ void PhysicsWorld::Step(float dt) {
   SyncFromScene();
   for (Rigidbody* b : bodies_)
     if (b->state_->inWorld) PreStep(*b, dt);
+  const auto start = std::chrono::steady_clock::now();
   world_->stepSimulation(dt, 0, dt);
+  engineSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   WriteBack();
   CheckJointBreaks(dt);
   DeliverContacts();

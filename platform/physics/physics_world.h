@@ -162,6 +162,8 @@ class PhysicsWorld {
   /// The world, created (and hooked into the frame loop) on first use.
   static PhysicsWorld& Get();
   static PhysicsWorld* IfExists();
+  /// Seconds inside Bullet's step, over every world so far (Physics::engineSeconds).
+  static double EngineSeconds() { return engineSeconds_; }
   /// Installs the frame-loop hooks once.
   static void EnsureHooks();
 
@@ -286,6 +288,7 @@ class PhysicsWorld {
   std::unique_ptr<Filter> filter_;
 
   std::vector<Rigidbody*> bodies_;
+  static inline double engineSeconds_ = 0;
   std::vector<Collider*> colliders_;
   std::vector<Joint*> joints_;
   std::vector<Collider*> onLayer_[32];  ///< registered colliders by their synced layer
