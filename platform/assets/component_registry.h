@@ -25,7 +25,7 @@ namespace platform {
 struct ComponentType {
   std::string name;
   std::unique_ptr<Component> (*create)() = nullptr;
-  std::uint8_t callbacks = 0;
+  std::uint16_t callbacks = 0;
 };
 
 class ComponentRegistry {

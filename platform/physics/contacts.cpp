@@ -13,16 +13,26 @@ bool KeyLess(std::uint64_t alo, std::uint64_t ahi, std::uint64_t blo, std::uint6
   return alo < blo || (alo == blo && ahi < bhi);
 }
 
-// Calls `call` on every active, enabled component of `object`, re-checking
-// the object between calls: a handler may deactivate or destroy it.
+// Calls `call` on every active, enabled component of `object` that overrides
+// `which`, re-checking the object between calls: a handler may deactivate or
+// destroy it.
 template <typename Call>
-void CallComponents(const Ref<SceneObject>& object, Call&& call) {
+void CallComponents(const Ref<SceneObject>& object, Component::Callback which, Call&& call) {
   for (std::size_t i = 0;; ++i) {
     SceneObject* o = object.Get();
     if (!o || o->IsBeingDestroyed() || i >= o->components().size()) return;
     Component* c = o->components()[i].get();
-    if (c->isActiveAndEnabled()) call(*c);
+    if (c->Overrides(which) && c->isActiveAndEnabled()) call(*c);
   }
+}
+
+// Whether some component of `object` overrides `which` (enabled or not: a
+// cheap, safe over-estimate).
+bool Overridden(const SceneObject* object, Component::Callback which) {
+  if (!object) return false;
+  for (const auto& c : object->components())
+    if (c->Overrides(which)) return true;
+  return false;
 }
 
 // The objects that hear about a collider: its own and its body's.
@@ -121,11 +131,29 @@ void PhysicsWorld::TurnRound(Contact& contact) {
   contact.impulse = -contact.impulse;
 }
 
+Component::Callback PhysicsWorld::CallbackFor(bool trigger, EventKind kind) {
+  switch (kind) {
+    case EventKind::Enter: return trigger ? Component::kTriggerEnter : Component::kContactEnter;
+    case EventKind::Stay: return trigger ? Component::kTriggerStay : Component::kContactStay;
+    case EventKind::Exit: break;
+  }
+  return trigger ? Component::kTriggerExit : Component::kContactExit;
+}
+
+bool PhysicsWorld::Heard(const Event& e, bool sideA, EventKind kind) {
+  const Collider* self = (sideA ? e.a : e.b).Get();
+  if (!self) return false;
+  const Component::Callback which = CallbackFor(e.trigger, kind);
+  const Rigidbody* body = self->attachedRigidbody();
+  return Overridden(&self->sceneObject(), which) || (body && Overridden(&body->sceneObject(), which));
+}
+
 void PhysicsWorld::DeliverSide(const Event& e, bool sideA, EventKind kind, const Contact* given) {
   Collider* self = (sideA ? e.a : e.b).Get();
   if (!self) return;
   Ref<SceneObject> first, second;
   Receivers(*self, first, second);
+  const Component::Callback which = CallbackFor(e.trigger, kind);
   if (e.trigger) {
     Ref<Collider> otherRef = sideA ? e.b : e.a;
     auto call = [&](Component& comp) {
@@ -137,8 +165,8 @@ void PhysicsWorld::DeliverSide(const Event& e, bool sideA, EventKind kind, const
         case EventKind::Exit: comp.OnTriggerExit(*other); break;
       }
     };
-    CallComponents(first, call);
-    CallComponents(second, call);
+    CallComponents(first, which, call);
+    CallComponents(second, which, call);
     return;
   }
   Contact built;
@@ -151,8 +179,8 @@ void PhysicsWorld::DeliverSide(const Event& e, bool sideA, EventKind kind, const
       case EventKind::Exit: comp.OnContactExit(contact); break;
     }
   };
-  CallComponents(first, call);
-  CallComponents(second, call);
+  CallComponents(first, which, call);
+  CallComponents(second, which, call);
 }
 
 void PhysicsWorld::DeliverContacts() {
@@ -218,6 +246,8 @@ void PhysicsWorld::DeliverContacts() {
       } else if (!entered) {
         continue;
       }
+      // Nobody on this side hears it: no contact is built for it.
+      if (!Heard(e, side == 0, e.kind)) continue;
       if (e.trigger) {
         DeliverSide(e, side == 0, e.kind);
         continue;

@@ -58,11 +58,6 @@ const ObjectInfo* ShapeFacts(const btCollisionObject& o) {
   return info;
 }
 
-btScalar ContactThreshold(const btCollisionObject& o) {
-  if (const ObjectInfo* info = ShapeFacts(o)) return info->contactThreshold;
-  return o.getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold);
-}
-
 // Whether the shapes' own boxes, turned with the objects, are apart by more
 // than `distance` along one of their six face directions. A box holds its
 // shape, margin included, so the shapes are then at least that far apart.
@@ -102,13 +97,14 @@ bool FartherThanContact(const btBroadphaseProxy& a, const btBroadphaseProxy& b, 
     gap = std::max(gap, b.m_aabbMin[axis] - a.m_aabbMax[axis]);
     gap = std::max(gap, a.m_aabbMin[axis] - b.m_aabbMax[axis]);
   }
-  // The pair's own threshold grows with its shapes (large ones keep points
-  // from farther away).
-  const btScalar reach = std::min(ContactThreshold(oa), ContactThreshold(ob));
-  if (gap > 0 && gap + 2 * gContactBreakingThreshold > reach) return true;
   const ObjectInfo* fa = ShapeFacts(oa);
   const ObjectInfo* fb = ShapeFacts(ob);
-  return fa && fb && fa->boxed && fb->boxed && TurnedBoxesApart(oa, *fa, ob, *fb, reach);
+  if (!fa || !fb) return false;
+  // The pair's own threshold grows with its shapes (large ones keep points
+  // from farther away).
+  const btScalar reach = std::min(fa->contactThreshold, fb->contactThreshold);
+  if (gap > 0 && gap + 2 * gContactBreakingThreshold > reach) return true;
+  return fa->boxed && fb->boxed && TurnedBoxesApart(oa, *fa, ob, *fb, reach);
 }
 
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {

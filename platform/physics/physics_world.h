@@ -20,6 +20,7 @@
 #include "platform/physics/contact.h"
 #include "platform/physics/joint.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/scene/component.h"
 #include "platform/scene/object.h"
 
 namespace platform {
@@ -275,6 +276,9 @@ class PhysicsWorld {
   void DeliverContacts();
   /// Calls one side's receivers; `contact` is that side's view (solid pairs).
   void DeliverSide(const Event& e, bool sideA, EventKind kind, const Contact* contact = nullptr);
+  /// Whether a component on the side's objects overrides the event's call.
+  bool Heard(const Event& e, bool sideA, EventKind kind);
+  static Component::Callback CallbackFor(bool trigger, EventKind kind);
   void BuildContact(const Event& e, bool sideA, Contact& out);
   /// The same contact seen from the other side.
   void TurnRound(Contact& contact);

@@ -96,15 +96,23 @@ class Component : public Object {
   virtual void OnTriggerStay(Collider&) {}
   virtual void OnTriggerExit(Collider&) {}
 
-  /// Which per-frame calls a type overrides; set by AddComponent<T> so the
-  /// scene walks only the components that need each call.
-  enum Callback : std::uint8_t {
+  /// Which per-frame and contact calls a type overrides; set by
+  /// AddComponent<T> so the scene walks only the components that need each
+  /// call, and physics builds a contact only for someone who hears it.
+  enum Callback : std::uint16_t {
     kUpdate = 1 << 0,
     kLateUpdate = 1 << 1,
     kPhysicsStep = 1 << 2,
+    kContactEnter = 1 << 3,
+    kContactStay = 1 << 4,
+    kContactExit = 1 << 5,
+    kTriggerEnter = 1 << 6,
+    kTriggerStay = 1 << 7,
+    kTriggerExit = 1 << 8,
   };
   template <typename T>
-  static constexpr std::uint8_t CallbackMaskOf();
+  static constexpr std::uint16_t CallbackMaskOf();
+  bool Overrides(Callback call) const { return (callbacks_ & call) != 0; }
 
  private:
   friend class SceneObject;
@@ -115,7 +123,7 @@ class Component : public Object {
 
   SceneObject* owner_ = nullptr;
   std::uint32_t routineEpoch_ = 1;
-  std::uint8_t callbacks_ = 0;
+  std::uint16_t callbacks_ = 0;
   bool enabled_ = true;
   bool created_ = false;       // OnCreate has run
   bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable
@@ -128,16 +136,30 @@ class Component : public Object {
 };
 
 template <typename T>
-constexpr std::uint8_t Component::CallbackMaskOf() {
+constexpr std::uint16_t Component::CallbackMaskOf() {
   // A type whose override cannot be named from here (declared private) is
   // assumed to override: it then gets the call, which is always safe.
-  std::uint8_t mask = 0;
+  std::uint16_t mask = 0;
   if constexpr (!requires { requires std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>; })
     mask |= kUpdate;
   if constexpr (!requires { requires std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>; })
     mask |= kLateUpdate;
   if constexpr (!requires { requires std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>; })
     mask |= kPhysicsStep;
+  using ContactCall = void (Component::*)(const Contact&);
+  using TriggerCall = void (Component::*)(Collider&);
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnContactEnter), ContactCall>; })
+    mask |= kContactEnter;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnContactStay), ContactCall>; })
+    mask |= kContactStay;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnContactExit), ContactCall>; })
+    mask |= kContactExit;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerEnter), TriggerCall>; })
+    mask |= kTriggerEnter;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerStay), TriggerCall>; })
+    mask |= kTriggerStay;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerExit), TriggerCall>; })
+    mask |= kTriggerExit;
   return mask;
 }
 

@@ -40,7 +40,7 @@ void SceneObject::SetLayer(int layer) {
 
 std::uint64_t SceneObject::AnyLayerChange() { return LayerChanges(); }
 
-Component& SceneObject::AttachComponent(std::unique_ptr<Component> component, std::uint8_t callbacks) {
+Component& SceneObject::AttachComponent(std::unique_ptr<Component> component, std::uint16_t callbacks) {
   Component& c = *component;
   c.owner_ = this;
   c.callbacks_ = callbacks;

@@ -77,7 +77,7 @@ class SceneObject final : public Object {
     return ref;
   }
   /// Adds an already built component (the template registry uses this).
-  Component& AttachComponent(std::unique_ptr<Component> component, std::uint8_t callbacks);
+  Component& AttachComponent(std::unique_ptr<Component> component, std::uint16_t callbacks);
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   template <typename T>

@@ -44,6 +44,14 @@ class Counter : public Component {
   void OnPhysicsStep() override { ++steps; }
 };
 
+// Hears one contact call and one trigger call; a type below it inherits both.
+class Toucher : public Component {
+ public:
+  void OnContactEnter(const Contact&) override {}
+  void OnTriggerStay(Collider&) override {}
+};
+class Heir : public Toucher {};
+
 TEST(Lifecycle, CallsComeInOrder) {
   testing::World world;
   journal.clear();
@@ -89,6 +97,8 @@ TEST(Lifecycle, OnlyOverriddenCallsAreWalked) {
   EXPECT_EQ(Component::CallbackMaskOf<Quiet>(), 0);
   EXPECT_EQ(Component::CallbackMaskOf<Counter>(),
             Component::kUpdate | Component::kLateUpdate | Component::kPhysicsStep);
+  EXPECT_EQ(Component::CallbackMaskOf<Toucher>(), Component::kContactEnter | Component::kTriggerStay);
+  EXPECT_EQ(Component::CallbackMaskOf<Heir>(), Component::kContactEnter | Component::kTriggerStay);
 }
 
 TEST(Lifecycle, FixedStepsFollowScaledTime) {
