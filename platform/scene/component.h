@@ -140,26 +140,21 @@ constexpr std::uint16_t Component::CallbackMaskOf() {
   // A type whose override cannot be named from here (declared private) is
   // assumed to override: it then gets the call, which is always safe.
   std::uint16_t mask = 0;
-  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>; })
-    mask |= kUpdate;
-  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>; })
-    mask |= kLateUpdate;
-  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>; })
-    mask |= kPhysicsStep;
+#define KNIFELINE_OVERRIDE_BIT(call, signature, bit) \
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::call), signature>; }) mask |= bit;
+  using Call = void (Component::*)();
   using ContactCall = void (Component::*)(const Contact&);
   using TriggerCall = void (Component::*)(Collider&);
-  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnContactEnter), ContactCall>; })
-    mask |= kContactEnter;
-  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnContactStay), ContactCall>; })
-    mask |= kContactStay;
-  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnContactExit), ContactCall>; })
-    mask |= kContactExit;
-  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerEnter), TriggerCall>; })
-    mask |= kTriggerEnter;
-  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerStay), TriggerCall>; })
-    mask |= kTriggerStay;
-  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerExit), TriggerCall>; })
-    mask |= kTriggerExit;
+  KNIFELINE_OVERRIDE_BIT(OnUpdate, Call, kUpdate)
+  KNIFELINE_OVERRIDE_BIT(OnLateUpdate, Call, kLateUpdate)
+  KNIFELINE_OVERRIDE_BIT(OnPhysicsStep, Call, kPhysicsStep)
+  KNIFELINE_OVERRIDE_BIT(OnContactEnter, ContactCall, kContactEnter)
+  KNIFELINE_OVERRIDE_BIT(OnContactStay, ContactCall, kContactStay)
+  KNIFELINE_OVERRIDE_BIT(OnContactExit, ContactCall, kContactExit)
+  KNIFELINE_OVERRIDE_BIT(OnTriggerEnter, TriggerCall, kTriggerEnter)
+  KNIFELINE_OVERRIDE_BIT(OnTriggerStay, TriggerCall, kTriggerStay)
+  KNIFELINE_OVERRIDE_BIT(OnTriggerExit, TriggerCall, kTriggerExit)
+#undef KNIFELINE_OVERRIDE_BIT
   return mask;
 }
 
