@@ -66,8 +66,8 @@ struct FrameTimes {
   }
 };
 
-/// The 99th percentile of `frames` (sorted in place).
-inline double P99(std::vector<double>& frames) {
+/// The 99th percentile of `frames` (a sorted copy: the frames keep their order).
+inline double P99(std::vector<double> frames) {
   std::sort(frames.begin(), frames.end());
   return frames.empty() ? 0.0 : frames[frames.size() * 99 / 100];
 }

@@ -143,9 +143,10 @@ Component::Callback PhysicsWorld::CallbackFor(bool trigger, EventKind kind) {
 bool PhysicsWorld::Heard(const Event& e, bool sideA, EventKind kind) {
   const Collider* self = (sideA ? e.a : e.b).Get();
   if (!self) return false;
+  Ref<SceneObject> first, second;
+  Receivers(*self, first, second);
   const Component::Callback which = CallbackFor(e.trigger, kind);
-  const Rigidbody* body = self->attachedRigidbody();
-  return Overridden(&self->sceneObject(), which) || (body && Overridden(&body->sceneObject(), which));
+  return Overridden(first.Get(), which) || Overridden(second.Get(), which);
 }
 
 void PhysicsWorld::DeliverSide(const Event& e, bool sideA, EventKind kind, const Contact* given) {
@@ -246,12 +247,12 @@ void PhysicsWorld::DeliverContacts() {
       } else if (!entered) {
         continue;
       }
-      // Nobody on this side hears it: no contact is built for it.
-      if (!Heard(e, side == 0, e.kind)) continue;
       if (e.trigger) {
         DeliverSide(e, side == 0, e.kind);
         continue;
       }
+      // Nobody on this side hears it: no contact is built for it.
+      if (!Heard(e, side == 0, e.kind)) continue;
       if (!built) {
         BuildContact(e, side == 0, contact);
         built = true;

@@ -15,8 +15,8 @@
 // transform changes are taken in first) and the layers objects are on now.
 // A ray meets a box collider exactly where its faces are, up to its edges (a
 // ray starting inside meets nothing of it); other shapes to Bullet's
-// tolerance of a few millimetres. Cast results are sorted by distance, overlaps by creation order of the
-// colliders. Units: metres, seconds, m/s².
+// tolerance of a few millimetres. Cast results are sorted by distance,
+// overlaps by creation order of the colliders. Units: metres, seconds, m/s².
 // Use: `RaycastHit hit; if (Physics::Raycast(p, Vec3(0, -1, 0), &hit, 10,
 // LayerMask::Of(layers::kFloor))) ...`
 // Does not: keep results across frames (hold Ref<Collider> for that), or

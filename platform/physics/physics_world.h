@@ -276,7 +276,7 @@ class PhysicsWorld {
   void DeliverContacts();
   /// Calls one side's receivers; `contact` is that side's view (solid pairs).
   void DeliverSide(const Event& e, bool sideA, EventKind kind, const Contact* contact = nullptr);
-  /// Whether a component on the side's objects overrides the event's call.
+  /// Whether a component on the side's receivers overrides the event's call.
   bool Heard(const Event& e, bool sideA, EventKind kind);
   static Component::Callback CallbackFor(bool trigger, EventKind kind);
   void BuildContact(const Event& e, bool sideA, Contact& out);
@@ -292,10 +292,10 @@ class PhysicsWorld {
   std::unique_ptr<Filter> filter_;
 
   std::vector<Rigidbody*> bodies_;
-  static inline double engineSeconds_ = 0;
   std::vector<Collider*> colliders_;
   std::vector<Joint*> joints_;
   std::vector<Collider*> onLayer_[32];  ///< registered colliders by their synced layer
+  static inline double engineSeconds_ = 0;  ///< see EngineSeconds
   std::uint32_t queryPass_ = 0;
   bool filtersDirty_ = false;
   // What the last pass of SyncFromScene saw.
